@@ -1,0 +1,95 @@
+#include "engine/draw.h"
+
+namespace engine {
+
+DrawCommand& Draw::push(DrawCommand::Type t) {
+    auto& c = list_.commands.emplace_back();
+    c.type = t;
+    c.screen = screen_;
+    c.colour = colour_;
+    c.alpha = alpha_;
+    c.blend = blend_;
+    c.owner = owner_;
+    return c;
+}
+
+void Draw::sprite(SpriteId s, int frame, double x, double y, double xscale, double yscale, double angle, Colour tint,
+                  double alpha) {
+    auto& c = push(DrawCommand::Type::Sprite);
+    c.sprite = s;
+    c.frame = frame;
+    c.x = x;
+    c.y = y;
+    c.xscale = xscale;
+    c.yscale = yscale;
+    c.angle = angle;
+    c.colour = tint;
+    c.alpha = alpha;
+}
+
+void Draw::spritePart(SpriteId s, int frame, double left, double top, double width, double height, double x, double y,
+                      double xscale, double yscale, Colour tint, double alpha) {
+    auto& c = push(DrawCommand::Type::SpritePart);
+    c.sprite = s;
+    c.frame = frame;
+    c.partLeft = left;
+    c.partTop = top;
+    c.partWidth = width;
+    c.partHeight = height;
+    c.x = x;
+    c.y = y;
+    c.xscale = xscale;
+    c.yscale = yscale;
+    c.colour = tint;
+    c.alpha = alpha;
+}
+
+void Draw::rect(double x1, double y1, double x2, double y2, bool outline) {
+    auto& c = push(DrawCommand::Type::Rect);
+    c.x = x1;
+    c.y = y1;
+    c.x2 = x2;
+    c.y2 = y2;
+    c.outline = outline;
+}
+
+void Draw::line(double x1, double y1, double x2, double y2) {
+    auto& c = push(DrawCommand::Type::Line);
+    c.x = x1;
+    c.y = y1;
+    c.x2 = x2;
+    c.y2 = y2;
+}
+
+void Draw::circle(double x, double y, double r, bool outline) {
+    auto& c = push(DrawCommand::Type::Circle);
+    c.x = x;
+    c.y = y;
+    c.x2 = r;
+    c.outline = outline;
+}
+
+void Draw::text(double x, double y, std::string s, double scale, double angle) {
+    auto& c = push(DrawCommand::Type::Text);
+    c.x = x;
+    c.y = y;
+    c.text = std::move(s);
+    c.font = font_;
+    c.halign = halign_;
+    c.valign = valign_;
+    c.xscale = c.yscale = scale;
+    c.angle = angle;
+}
+
+void Draw::background(SpriteId s, double x, double y, bool tileX, bool tileY, double alpha) {
+    auto& c = push(DrawCommand::Type::Background);
+    c.sprite = s;
+    c.x = x;
+    c.y = y;
+    c.tileX = tileX;
+    c.tileY = tileY;
+    c.colour = kWhite;
+    c.alpha = alpha;
+}
+
+}  // namespace engine

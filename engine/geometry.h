@@ -1,0 +1,71 @@
+// Degrees, counterclockwise, 0 = right, 90 = up, with y growing downward, as the game's rules count them.
+#pragma once
+
+#include <cmath>
+#include <numbers>
+
+namespace engine {
+
+struct Vec2 {
+    double x = 0, y = 0;
+};
+
+struct Rect {
+    double left = 0, top = 0, right = 0, bottom = 0;
+    [[nodiscard]] bool contains(double px, double py) const {
+        return px >= left && px < right && py >= top && py < bottom;
+    }
+    [[nodiscard]] bool overlaps(const Rect& o) const {
+        return left <= o.right && o.left <= right && top <= o.bottom && o.top <= bottom;
+    }
+};
+
+inline double degToRad(double d) { return d * std::numbers::pi / 180.0; }
+inline double radToDeg(double r) { return r * 180.0 / std::numbers::pi; }
+
+// Sine and cosine that are exact on the four axes, so that a shot fired at 90 degrees has no
+// sideways drift at all.
+inline double dcos(double deg) {
+    double m = std::fmod(deg, 360.0);
+    if (m < 0) m += 360.0;
+    if (m == 0) return 1;
+    if (m == 90 || m == 270) return 0;
+    if (m == 180) return -1;
+    return std::cos(degToRad(m));
+}
+inline double dsin(double deg) {
+    double m = std::fmod(deg, 360.0);
+    if (m < 0) m += 360.0;
+    if (m == 0 || m == 180) return 0;
+    if (m == 90) return 1;
+    if (m == 270) return -1;
+    return std::sin(degToRad(m));
+}
+
+// x and y components of a step of `len` in direction `dir` (y down, so "up" is negative).
+inline double lengthdirX(double len, double dir) { return len * dcos(dir); }
+inline double lengthdirY(double len, double dir) { return -len * dsin(dir); }
+
+// Direction from one point to another, in [0, 360).
+inline double pointDirection(double x1, double y1, double x2, double y2) {
+    double dx = x2 - x1, dy = y1 - y2;
+    if (dx == 0 && dy == 0) return 0;
+    double d = radToDeg(std::atan2(dy, dx));
+    if (d < 0) d += 360.0;
+    if (d >= 360.0) d -= 360.0;
+    return d;
+}
+
+inline double pointDistance(double x1, double y1, double x2, double y2) {
+    return std::hypot(x2 - x1, y2 - y1);
+}
+
+// Signed smallest difference from angle a to angle b, in (-180, 180].
+inline double angleDifference(double b, double a) {
+    double d = std::fmod(b - a, 360.0);
+    if (d > 180) d -= 360;
+    if (d <= -180) d += 360;
+    return d;
+}
+
+}  // namespace engine

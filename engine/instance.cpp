@@ -1,0 +1,88 @@
+#include "engine/instance.h"
+
+#include <cmath>
+
+#include "engine/world.h"
+
+namespace engine {
+
+void Instance::setHspeed(double v) {
+    hspeed_ = v;
+    speed_ = std::hypot(hspeed_, vspeed_);
+    if (speed_ != 0) direction_ = pointDirection(0, 0, hspeed_, vspeed_);
+}
+
+void Instance::setVspeed(double v) {
+    vspeed_ = v;
+    speed_ = std::hypot(hspeed_, vspeed_);
+    if (speed_ != 0) direction_ = pointDirection(0, 0, hspeed_, vspeed_);
+}
+
+void Instance::setSpeed(double s) {
+    speed_ = s;
+    hspeed_ = lengthdirX(s, direction_);
+    vspeed_ = lengthdirY(s, direction_);
+}
+
+void Instance::setDirection(double d) {
+    d = std::fmod(d, 360.0);
+    if (d < 0) d += 360.0;
+    direction_ = d;
+    hspeed_ = lengthdirX(speed_, direction_);
+    vspeed_ = lengthdirY(speed_, direction_);
+}
+
+void Instance::setMotion(double dir, double s) {
+    speed_ = s;
+    setDirection(dir);
+}
+
+void Instance::startPath(PathId path, double speed, PathEnd end) {
+    if (!world_ || !world_->paths().valid(path)) {
+        endPath();
+        return;
+    }
+    ++pathRun_;
+    path_ = path;
+    pathSpeed_ = speed;
+    pathEnd_ = end;
+    pathDistance_ = 0;
+    const Vec2 s = world_->paths().get(path).start();
+    pathOffset_ = {x - s.x, y - s.y};
+    setDirection(world_->paths().get(path).directionAt(0));
+}
+
+void Instance::endPath() {
+    ++pathRun_;
+    path_ = kNoPath;
+    pathSpeed_ = 0;
+}
+
+void Instance::startSchedule(ScheduleId s) {
+    schedule_ = s;
+    schedulePos_ = 0;
+}
+
+const std::string& Instance::kindName() const { return Kinds::registry().name(kind_); }
+
+bool Instance::is(KindId base) const { return Kinds::registry().isA(kind_, base); }
+
+void Instance::destroy() {
+    if (world_) world_->destroy(*this);
+}
+
+Shape Instance::shape() const {
+    const SpriteId m = maskSprite != kNoSprite ? maskSprite : sprite;
+    if (!world_ || !world_->sprites().valid(m)) return {};
+    return placeMask(world_->sprites().info(m), x, y, imageXscale, imageYscale, imageAngle);
+}
+
+void Instance::drawSelf(Draw& d) const {
+    if (!world_ || !world_->sprites().valid(sprite)) return;
+    const int frames = world_->sprites().info(sprite).frames;
+    int frame = static_cast<int>(std::floor(imageIndex)) % frames;
+    if (frame < 0) frame += frames;
+    d.sprite(sprite, frame, x, y, imageXscale, imageYscale, imageAngle, imageBlend, imageAlpha);
+}
+
+}  // namespace engine

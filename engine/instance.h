@@ -1,0 +1,196 @@
+// An instance of an object: position, motion, picture, twelve timers, and the reactions that the
+// game's objects give it. Reactions are virtual; a member that names no reaction uses its base's.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "engine/draw.h"
+#include "engine/geometry.h"
+#include "engine/kinds.h"
+#include "engine/mask.h"
+#include "engine/path.h"
+#include "engine/schedule.h"
+
+namespace engine {
+
+class World;
+
+// A reference to an instance that survives its destruction: asking for a destroyed instance gives
+// nothing.
+struct Handle {
+    std::uint32_t slot = UINT32_MAX;
+    std::uint32_t generation = 0;
+    [[nodiscard]] bool none() const { return slot == UINT32_MAX; }
+    bool operator==(const Handle&) const = default;
+};
+
+using PropertyValue = std::variant<double, std::string, bool>;
+
+enum class PathEnd { Stop, Continue };
+
+constexpr int kTimerCount = 12;
+
+class Instance {
+public:
+    static constexpr const char* kName = "Instance";
+    Instance() = default;
+    Instance(const Instance&) = delete;
+    Instance& operator=(const Instance&) = delete;
+    virtual ~Instance() = default;
+
+    // ---- reactions ------------------------------------------------------------------------------
+    virtual void onCreate() {}
+    virtual void onStep() {}
+    virtual void onEndStep() {}
+    // Timer n fell due. A class that handles some timers passes the others on to its base.
+    virtual void onTimer(int /*n*/) {}
+    // Touch on the object: pressed on it, released on it, or the touch point left it.
+    virtual void onPress() {}
+    virtual void onRelease() {}
+    virtual void onLeave() {}
+    // Touch anywhere: pressed, held (every frame while down, the press frame included), released.
+    virtual void onPressAnywhere() {}
+    virtual void onHoldAnywhere() {}
+    virtual void onReleaseAnywhere() {}
+    virtual void onBackKey() {}
+    // Ordinary drawing (by default the instance's own picture), the pass after all ordinary drawing,
+    // and the screen overlay in display pixels.
+    virtual void onDraw(Draw& d) { drawSelf(d); }
+    virtual void onDrawAfter(Draw&) {}
+    virtual void onDrawOverlay(Draw&) {}
+    virtual void onRoomStart() {}
+    virtual void onRoomEnd() {}
+    virtual void onAnimationEnd() {}
+    virtual void onPathEnd() {}
+    virtual void onDestroy() {}
+
+    // A placed value from a room file (`pName`, `gap`, ...). Returns false for a name the object does
+    // not have, which the room loader reports.
+    virtual bool setProperty(std::string_view /*name*/, const PropertyValue& /*value*/) { return false; }
+    // The object's own values, for the dump.
+    virtual void describe(nlohmann::json& /*out*/) const {}
+
+    // ---- what the engine keeps for every instance ----------------------------------------------
+    double x = 0, y = 0;
+    double xprevious = 0, yprevious = 0;
+    double xstart = 0, ystart = 0;
+    double depth = 0;
+    bool visible = true;
+    SpriteId sprite = kNoSprite;
+    SpriteId maskSprite = kNoSprite;  // collision mask, when not the picture's own
+    double imageIndex = 0, imageSpeed = 1;
+    double imageXscale = 1, imageYscale = 1, imageAngle = 0;
+    Colour imageBlend = kWhite;
+    double imageAlpha = 1;
+    double gravity = 0, gravityDirection = 270, friction = 0;
+    // Countdown timers: set to n, a timer fires once, n frames later; 0 or less is off.
+    std::array<int, kTimerCount> timer{};
+
+    // ---- motion: horizontal/vertical speed and speed/direction stay consistent ------------------
+    [[nodiscard]] double hspeed() const { return hspeed_; }
+    [[nodiscard]] double vspeed() const { return vspeed_; }
+    [[nodiscard]] double speed() const { return speed_; }
+    [[nodiscard]] double direction() const { return direction_; }
+    void setHspeed(double v);
+    void setVspeed(double v);
+    void setSpeed(double s);
+    void setDirection(double d);
+    void setMotion(double direction, double speed);
+
+    // ---- paths ----------------------------------------------------------------------------------
+    // Follows a path from where the instance stands now, at `speed` pixels per frame.
+    void startPath(PathId path, double speed, PathEnd end);
+    void endPath();
+    [[nodiscard]] bool onPath() const { return path_ != kNoPath; }
+    [[nodiscard]] PathId pathIndex() const { return path_; }
+    [[nodiscard]] double pathSpeed() const { return pathSpeed_; }
+    void setPathSpeed(double s) { pathSpeed_ = s; }
+    [[nodiscard]] double pathDistance() const { return pathDistance_; }
+
+    // ---- schedule -------------------------------------------------------------------------------
+    void startSchedule(ScheduleId schedule);
+    void stopSchedule() { schedule_ = kNoSchedule; }
+    [[nodiscard]] ScheduleId schedule() const { return schedule_; }
+    [[nodiscard]] long long schedulePosition() const { return schedulePos_; }
+
+    // ---- identity and life ----------------------------------------------------------------------
+    [[nodiscard]] KindId kind() const { return kind_; }
+    [[nodiscard]] const std::string& kindName() const;
+    [[nodiscard]] bool is(KindId base) const;
+    template <typename T>
+    [[nodiscard]] bool is() const { return is(kindOf<T>()); }
+    [[nodiscard]] Handle handle() const { return handle_; }
+    [[nodiscard]] long long serial() const { return serial_; }
+    [[nodiscard]] bool alive() const { return alive_; }
+    [[nodiscard]] bool active() const { return active_; }
+    void destroy();
+
+    // The collision shape in room pixels (empty with no picture or mask).
+    [[nodiscard]] Shape shape() const;
+    // Draws the instance's picture as it stands (what ordinary drawing does by default).
+    void drawSelf(Draw& d) const;
+
+    World& world() const { return *world_; }
+
+private:
+    friend class World;
+    World* world_ = nullptr;
+    KindId kind_ = kNoKind;
+    Handle handle_;
+    long long serial_ = 0;
+    bool alive_ = true, active_ = true;
+    bool pointerInside_ = false;
+    std::array<bool, kTimerCount> due_{};
+
+    double hspeed_ = 0, vspeed_ = 0, speed_ = 0, direction_ = 0;
+
+    PathId path_ = kNoPath;
+    double pathSpeed_ = 0, pathDistance_ = 0;
+    PathEnd pathEnd_ = PathEnd::Stop;
+    Vec2 pathOffset_{};
+    unsigned pathRun_ = 0;  // changes whenever a path is started or ended
+
+    ScheduleId schedule_ = kNoSchedule;
+    long long schedulePos_ = 0;
+};
+
+// ---- registration of classes ------------------------------------------------------------------
+
+template <typename T>
+KindId Kinds::add() {
+    static_assert(std::is_base_of_v<Instance, T>, "objects derive from engine::Instance");
+    if (KindId existing = find(T::kName); existing != kNoKind) return existing;
+    KindId parent = kNoKind;
+    if constexpr (!std::is_same_v<typename T::Parent, Instance>) {
+        static_assert(std::is_base_of_v<typename T::Parent, T>, "an object's Parent is its C++ base");
+        parent = add<typename T::Parent>();
+    }
+    const KindId id = addRaw(T::kName, parent);
+    auto& k = info(id);
+    if constexpr (!std::is_abstract_v<T>) k.make = [] { return std::unique_ptr<Instance>(new T()); };
+    k.wantsPointer = !std::is_same_v<decltype(&T::onPress), void (Instance::*)()> ||
+                     !std::is_same_v<decltype(&T::onRelease), void (Instance::*)()> ||
+                     !std::is_same_v<decltype(&T::onLeave), void (Instance::*)()>;
+    if constexpr (requires(Declare<T>& d) { T::declare(d); }) {
+        if constexpr (std::is_same_v<decltype(&T::declare), void (*)(Declare<T>&)>) {
+            Declare<T> d(*this, id);
+            T::declare(d);
+        }
+    }
+    return id;
+}
+
+}  // namespace engine
+
+// Names a class as an object of the game: `KIND(oPlayer, engine::Instance)` inside the class body.
+#define KIND(Name, Base)                          \
+public:                                           \
+    static constexpr const char* kName = #Name;  \
+    using Parent = Base;                          \
+                                                  \
+private:

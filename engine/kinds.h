@@ -1,0 +1,122 @@
+// Kinds of object. Every object of the game is a C++ class with its rule name and its base; the
+// registry knows each kind's parent, so "a kind also matches every object derived from it" is one
+// lookup. Families given as tables are one class registered under every member's name.
+//
+// The registry is one table for the whole process, like the C++ type system it mirrors: it is filled
+// when kinds are first named and holds no game state, so worlds can still run side by side.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Instance;
+using KindId = int;
+constexpr KindId kNoKind = -1;
+
+using TouchReaction = std::function<void(Instance& self, Instance& other)>;
+
+struct TouchDecl {
+    KindId other;
+    TouchReaction react;
+};
+
+struct KindInfo {
+    std::string name;
+    KindId parent = kNoKind;
+    std::function<std::unique_ptr<Instance>()> make;
+    std::string sprite;   // picture an instance starts with ("" for none)
+    double depth = 0;     // depth an instance starts with
+    bool depthSet = false;
+    bool spriteSet = false;
+    std::vector<TouchDecl> ownTouches;  // declared by this kind itself
+    // Filled by Kinds::finalize():
+    std::vector<TouchDecl> touches;     // own and inherited, a kind's own replacing its base's for the same other kind
+    std::vector<KindId> selfAndDescendants;
+    bool touchTarget = false;           // some kind reacts to touching this one
+    bool wantsPointer = false;          // reacts to touches on itself (press, release, leave)
+};
+
+template <typename T>
+class Declare;
+
+class Kinds {
+public:
+    static Kinds& registry();
+
+    // Registers class T under T::kName with base T::Parent (registering the base first). Idempotent.
+    template <typename T>
+    KindId add();
+    // Registers a member of a family: its own name, its base kind, and how to make one.
+    KindId addMember(std::string name, KindId parent, std::function<std::unique_ptr<Instance>()> make,
+                     bool wantsPointer);
+
+    [[nodiscard]] KindId find(std::string_view name) const;
+    [[nodiscard]] const KindInfo& info(KindId k) const { return kinds_[static_cast<std::size_t>(k)]; }
+    KindInfo& info(KindId k) { return kinds_[static_cast<std::size_t>(k)]; }
+    [[nodiscard]] bool isA(KindId kind, KindId base) const;
+    [[nodiscard]] std::size_t size() const { return kinds_.size(); }
+    [[nodiscard]] const std::string& name(KindId k) const { return kinds_[static_cast<std::size_t>(k)].name; }
+
+    // Recomputes inheritance of reactions and the descendant lists; cheap to call again.
+    void finalize();
+    [[nodiscard]] bool finalized() const { return finalizedSize_ == kinds_.size() && !dirty_; }
+    void markDirty() { dirty_ = true; }
+
+private:
+    KindId addRaw(std::string name, KindId parent);
+
+    std::vector<KindInfo> kinds_;
+    std::unordered_map<std::string, KindId> byName_;
+    std::vector<std::vector<bool>> isA_;
+    std::size_t finalizedSize_ = 0;
+    bool dirty_ = true;
+};
+
+// The kind of class T, registering it on first use.
+template <typename T>
+KindId kindOf() {
+    static const KindId id = Kinds::registry().add<T>();
+    return id;
+}
+
+// What a class says about itself when registered: its starting picture and depth, and which kinds it
+// reacts to touching. A class declares with `static void declare(engine::Declare<Self>& d)`.
+template <typename T>
+class Declare {
+public:
+    Declare(Kinds& kinds, KindId self) : kinds_(kinds), self_(self) {}
+    void sprite(std::string name) {
+        kinds_.info(self_).sprite = std::move(name);
+        kinds_.info(self_).spriteSet = true;
+    }
+    void depth(double d) {
+        kinds_.info(self_).depth = d;
+        kinds_.info(self_).depthSet = true;
+    }
+    template <typename Other>
+    void touching(void (T::*react)(Other&)) {
+        kinds_.info(self_).ownTouches.push_back(
+            {kindOf<Other>(), [react](Instance& a, Instance& b) { (static_cast<T&>(a).*react)(static_cast<Other&>(b)); }});
+        kinds_.markDirty();
+    }
+    // Touching a family member known only by name; the reaction gets the other as its family class.
+    template <typename Other>
+    void touchingKind(std::string_view otherKind, void (T::*react)(Other&)) {
+        kinds_.info(self_).ownTouches.push_back(
+            {kinds_.find(otherKind), [react](Instance& a, Instance& b) { (static_cast<T&>(a).*react)(static_cast<Other&>(b)); }});
+        kinds_.markDirty();
+    }
+
+private:
+    Kinds& kinds_;
+    KindId self_;
+};
+
+}  // namespace engine

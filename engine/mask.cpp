@@ -1,0 +1,148 @@
+#include "engine/mask.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+// Rotates a vector by `deg` counterclockwise on screen (y down).
+Vec2 rotate(Vec2 v, double deg) {
+    const double c = dcos(deg), s = dsin(deg);
+    return {v.x * c + v.y * s, -v.x * s + v.y * c};
+}
+
+std::array<Vec2, 4> corners(const Shape& b) {
+    std::array<Vec2, 4> out{Vec2{-b.hx, -b.hy}, Vec2{b.hx, -b.hy}, Vec2{b.hx, b.hy}, Vec2{-b.hx, b.hy}};
+    for (auto& p : out) {
+        p = rotate(p, b.angle);
+        p.x += b.cx;
+        p.y += b.cy;
+    }
+    return out;
+}
+
+bool boxesOverlap(const Shape& a, const Shape& b) {
+    if (a.angle == 0 && b.angle == 0)
+        return std::abs(a.cx - b.cx) <= a.hx + b.hx && std::abs(a.cy - b.cy) <= a.hy + b.hy;
+    const auto ca = corners(a), cb = corners(b);
+    const Vec2 axes[4] = {rotate({1, 0}, a.angle), rotate({0, 1}, a.angle), rotate({1, 0}, b.angle),
+                          rotate({0, 1}, b.angle)};
+    for (const auto& ax : axes) {
+        double amin = 1e300, amax = -1e300, bmin = 1e300, bmax = -1e300;
+        for (const auto& p : ca) {
+            const double d = p.x * ax.x + p.y * ax.y;
+            amin = std::min(amin, d);
+            amax = std::max(amax, d);
+        }
+        for (const auto& p : cb) {
+            const double d = p.x * ax.x + p.y * ax.y;
+            bmin = std::min(bmin, d);
+            bmax = std::max(bmax, d);
+        }
+        if (amax < bmin || bmax < amin) return false;
+    }
+    return true;
+}
+
+// Maps a room point into the frame in which ellipse `e` is the unit circle.
+Vec2 toUnit(const Shape& e, Vec2 p) {
+    Vec2 d = rotate({p.x - e.cx, p.y - e.cy}, -e.angle);
+    return {d.x / e.hx, d.y / e.hy};
+}
+
+// Does the unit circle at the origin meet the convex polygon?
+template <std::size_t N>
+bool unitCircleMeetsPolygon(const std::array<Vec2, N>& poly) {
+    bool inside = true;
+    double sign = 0;
+    for (std::size_t i = 0; i < N; ++i) {
+        const Vec2 a = poly[i], b = poly[(i + 1) % N];
+        const double ex = b.x - a.x, ey = b.y - a.y;
+        const double len2 = ex * ex + ey * ey;
+        double t = len2 > 0 ? -(a.x * ex + a.y * ey) / len2 : 0;
+        t = std::clamp(t, 0.0, 1.0);
+        const double qx = a.x + t * ex, qy = a.y + t * ey;
+        if (qx * qx + qy * qy <= 1.0) return true;
+        const double cross = ex * (-a.y) - ey * (-a.x);
+        if (cross != 0) {
+            if (sign == 0) sign = cross;
+            else if ((cross > 0) != (sign > 0)) inside = false;
+        }
+    }
+    return inside;
+}
+
+bool ellipseMeets(const Shape& e, const Shape& other) {
+    if (other.kind == MaskShape::Box) {
+        auto c = corners(other);
+        std::array<Vec2, 4> poly{};
+        for (std::size_t i = 0; i < 4; ++i) poly[i] = toUnit(e, c[i]);
+        return unitCircleMeetsPolygon(poly);
+    }
+    // The other ellipse as a polygon drawn around it, fine enough for the game's sizes.
+    constexpr std::size_t n = 24;
+    std::array<Vec2, n> poly{};
+    const double grow = 1.0 / std::cos(std::numbers::pi / n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double t = 360.0 * static_cast<double>(i) / n;
+        Vec2 p = rotate({other.hx * grow * dcos(t), other.hy * grow * dsin(t)}, other.angle);
+        poly[i] = toUnit(e, {p.x + other.cx, p.y + other.cy});
+    }
+    return unitCircleMeetsPolygon(poly);
+}
+
+}  // namespace
+
+Rect Shape::bounds() const {
+    double ex = hx, ey = hy;
+    if (angle != 0) {
+        const double c = std::abs(dcos(angle)), s = std::abs(dsin(angle));
+        if (kind == MaskShape::Ellipse) {
+            ex = std::sqrt(hx * hx * c * c + hy * hy * s * s);
+            ey = std::sqrt(hx * hx * s * s + hy * hy * c * c);
+        } else {
+            ex = hx * c + hy * s;
+            ey = hx * s + hy * c;
+        }
+    }
+    return {cx - ex, cy - ey, cx + ex, cy + ey};
+}
+
+bool Shape::contains(double px, double py) const {
+    if (empty()) return false;
+    Vec2 d = rotate({px - cx, py - cy}, -angle);
+    if (kind == MaskShape::Box) return std::abs(d.x) <= hx && std::abs(d.y) <= hy;
+    return (d.x * d.x) / (hx * hx) + (d.y * d.y) / (hy * hy) <= 1.0;
+}
+
+Shape placeMask(const SpriteInfo& s, double x, double y, double xscale, double yscale, double angle) {
+    Shape out;
+    out.kind = s.mask;
+    if (s.mask == MaskShape::None) return out;
+    // Centre of the mask relative to the origin, mirrored and scaled with the instance.
+    const double lx = ((s.maskLeft + s.maskRight) / 2 - s.originX) * xscale;
+    const double ly = ((s.maskTop + s.maskBottom) / 2 - s.originY) * yscale;
+    out.hx = std::abs((s.maskRight - s.maskLeft) / 2 * xscale);
+    out.hy = std::abs((s.maskBottom - s.maskTop) / 2 * yscale);
+    Vec2 c{lx, ly};
+    if (s.maskRotates && angle != 0) {
+        c = rotate(c, angle);
+        out.angle = angle;
+    }
+    out.cx = x + c.x;
+    out.cy = y + c.y;
+    return out;
+}
+
+bool overlaps(const Shape& a, const Shape& b) {
+    if (a.empty() || b.empty()) return false;
+    if (!a.bounds().overlaps(b.bounds())) return false;
+    if (a.kind == MaskShape::Box && b.kind == MaskShape::Box) return boxesOverlap(a, b);
+    if (a.kind == MaskShape::Ellipse) return ellipseMeets(a, b);
+    return ellipseMeets(b, a);
+}
+
+}  // namespace engine

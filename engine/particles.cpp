@@ -1,0 +1,115 @@
+#include "engine/particles.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/geometry.h"
+
+namespace engine {
+
+namespace {
+double between(Random& rng, double lo, double hi) { return hi > lo ? lo + rng.real(hi - lo) : lo; }
+
+Colour mix(Colour a, Colour b, double t) {
+    auto ch = [&](int shift) {
+        const double va = (a >> shift) & 0xFF, vb = (b >> shift) & 0xFF;
+        return static_cast<Colour>(std::lround(va + (vb - va) * t)) << shift;
+    };
+    return ch(16) | ch(8) | ch(0);
+}
+}  // namespace
+
+int ParticleSystem::addKind(ParticleKind kind) {
+    kinds_.push_back(kind);
+    return static_cast<int>(kinds_.size()) - 1;
+}
+
+int ParticleSystem::addEmitter(Emitter e) {
+    emitters_.push_back(e);
+    return static_cast<int>(emitters_.size()) - 1;
+}
+
+void ParticleSystem::spawn(Random& rng, double x, double y, int kindIndex) {
+    if (kindIndex < 0 || kindIndex >= static_cast<int>(kinds_.size())) return;
+    const auto& k = kinds_[static_cast<std::size_t>(kindIndex)];
+    const double speed = between(rng, k.speedMin, k.speedMax);
+    const double dir = between(rng, k.directionMin, k.directionMax);
+    const int life = static_cast<int>(rng.range(k.lifeMin, std::max(k.lifeMin, k.lifeMax)));
+    particles_.push_back({kindIndex, x, y, lengthdirX(speed, dir), lengthdirY(speed, dir),
+                          between(rng, k.sizeMin, k.sizeMax), 0, std::max(1, life)});
+}
+
+void ParticleSystem::spawnIn(Random& rng, const Emitter& e, int kind) {
+    double x, y;
+    if (e.shape == EmitterShape::Ellipse) {
+        const double a = rng.real(360), r = std::sqrt(rng.real(1));
+        const double cx = (e.region.left + e.region.right) / 2, cy = (e.region.top + e.region.bottom) / 2;
+        x = cx + dcos(a) * r * (e.region.right - e.region.left) / 2;
+        y = cy - dsin(a) * r * (e.region.bottom - e.region.top) / 2;
+    } else {
+        x = between(rng, e.region.left, e.region.right);
+        y = between(rng, e.region.top, e.region.bottom);
+    }
+    spawn(rng, x, y, kind);
+}
+
+void ParticleSystem::burst(Random& rng, int emitter, int kind, int count) {
+    if (emitter < 0 || emitter >= static_cast<int>(emitters_.size())) return;
+    for (int i = 0; i < count; ++i) spawnIn(rng, emitters_[static_cast<std::size_t>(emitter)], kind);
+}
+
+void ParticleSystem::create(Random& rng, double x, double y, int kind, int count) {
+    for (int i = 0; i < count; ++i) spawn(rng, x, y, kind);
+}
+
+void ParticleSystem::advance(Random& rng, int frames) {
+    for (int f = 0; f < frames; ++f) {
+        for (auto& p : particles_) {
+            const auto& k = kinds_[static_cast<std::size_t>(p.kind)];
+            ++p.age;
+            p.size = std::max(0.0, p.size + k.sizeGrow);
+            if (k.speedGrow != 0) {
+                const double s = std::hypot(p.hspeed, p.vspeed);
+                if (s > 0) {
+                    const double ns = std::max(0.0, s + k.speedGrow);
+                    p.hspeed *= ns / s;
+                    p.vspeed *= ns / s;
+                }
+            }
+            p.hspeed += lengthdirX(k.gravity, k.gravityDirection);
+            p.vspeed += lengthdirY(k.gravity, k.gravityDirection);
+            p.x += p.hspeed;
+            p.y += p.vspeed;
+        }
+        std::erase_if(particles_, [](const Particle& p) { return p.age >= p.life; });
+        for (const auto& e : emitters_) {
+            if (e.stream > 0) {
+                for (int i = 0; i < e.stream; ++i) spawnIn(rng, e, e.kind);
+            } else if (e.stream < 0 && rng.range(1, -e.stream) == 1) {
+                spawnIn(rng, e, e.kind);
+            }
+        }
+    }
+}
+
+void ParticleSystem::draw(Draw& d) const {
+    for (const auto& p : particles_) {
+        const auto& k = kinds_[static_cast<std::size_t>(p.kind)];
+        const double t = static_cast<double>(p.age) / p.life;
+        d.setColour(mix(k.colourStart, k.colourEnd, t));
+        d.setAlpha(k.alphaStart + (k.alphaEnd - k.alphaStart) * t);
+        d.setBlend(k.additive ? Blend::Add : Blend::Normal);
+        switch (k.shape) {
+            case ParticleShape::Disk: d.circle(p.x, p.y, p.size); break;
+            case ParticleShape::Ring: d.circle(p.x, p.y, p.size, true); break;
+            case ParticleShape::Pixel: d.rect(p.x, p.y, p.x + 1, p.y + 1); break;
+            case ParticleShape::Square: d.rect(p.x - p.size, p.y - p.size, p.x + p.size, p.y + p.size); break;
+            case ParticleShape::Sprite:
+                d.sprite(k.sprite, 0, p.x, p.y, p.size / 8, p.size / 8, 0, d.colour(), d.alpha());
+                break;
+        }
+    }
+    d.reset();
+}
+
+}  // namespace engine

@@ -1,0 +1,115 @@
+#include "engine/path.h"
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+namespace engine {
+
+namespace {
+Vec2 mid(Vec2 a, Vec2 b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
+
+void addQuadratic(std::vector<Vec2>& out, Vec2 a, Vec2 c, Vec2 b) {
+    constexpr int steps = 16;
+    for (int i = 1; i <= steps; ++i) {
+        const double t = static_cast<double>(i) / steps, u = 1 - t;
+        out.push_back({u * u * a.x + 2 * u * t * c.x + t * t * b.x, u * u * a.y + 2 * u * t * c.y + t * t * b.y});
+    }
+}
+}  // namespace
+
+Path::Path(std::vector<Vec2> points, bool smooth, bool closed)
+    : points_(std::move(points)), smooth_(smooth), closed_(closed) {
+    const auto& p = points_;
+    if (p.empty()) return;
+    if (!smooth_ || p.size() < 3) {
+        samples_ = p;
+        if (closed_ && p.size() > 1) samples_.push_back(p.front());
+    } else if (!closed_) {
+        // A smoothed open path runs through its first and last points and rounds every corner
+        // between them.
+        samples_.push_back(p.front());
+        samples_.push_back(mid(p[0], p[1]));
+        for (std::size_t i = 1; i + 1 < p.size(); ++i) addQuadratic(samples_, mid(p[i - 1], p[i]), p[i], mid(p[i], p[i + 1]));
+        samples_.push_back(p.back());
+    } else {
+        const std::size_t n = p.size();
+        samples_.push_back(mid(p[n - 1], p[0]));
+        for (std::size_t i = 0; i < n; ++i) addQuadratic(samples_, mid(p[(i + n - 1) % n], p[i]), p[i], mid(p[i], p[(i + 1) % n]));
+    }
+    cumulative_.reserve(samples_.size());
+    double total = 0;
+    for (std::size_t i = 0; i < samples_.size(); ++i) {
+        if (i > 0) total += pointDistance(samples_[i - 1].x, samples_[i - 1].y, samples_[i].x, samples_[i].y);
+        cumulative_.push_back(total);
+    }
+}
+
+std::size_t Path::segmentAt(double distance) const {
+    auto it = std::upper_bound(cumulative_.begin(), cumulative_.end(), distance);
+    auto i = static_cast<std::size_t>(it - cumulative_.begin());
+    if (i == 0) i = 1;
+    if (i >= samples_.size()) i = samples_.size() - 1;
+    return i;  // the segment from sample i-1 to sample i
+}
+
+Vec2 Path::pointAt(double distance) const {
+    if (samples_.size() < 2) return start();
+    distance = std::clamp(distance, 0.0, length());
+    const std::size_t i = segmentAt(distance);
+    const double seg = cumulative_[i] - cumulative_[i - 1];
+    const double t = seg > 0 ? (distance - cumulative_[i - 1]) / seg : 0;
+    return {samples_[i - 1].x + (samples_[i].x - samples_[i - 1].x) * t,
+            samples_[i - 1].y + (samples_[i].y - samples_[i - 1].y) * t};
+}
+
+double Path::directionAt(double distance) const {
+    if (samples_.size() < 2) return 0;
+    distance = std::clamp(distance, 0.0, length());
+    std::size_t i = segmentAt(distance);
+    // Skip zero-length segments so the direction stays meaningful.
+    while (i + 1 < samples_.size() && cumulative_[i] == cumulative_[i - 1]) ++i;
+    return pointDirection(samples_[i - 1].x, samples_[i - 1].y, samples_[i].x, samples_[i].y);
+}
+
+PathId PathLibrary::add(const std::string& name, Path path) {
+    if (auto it = byName_.find(name); it != byName_.end()) {
+        paths_[static_cast<std::size_t>(it->second)] = std::move(path);
+        return it->second;
+    }
+    auto id = static_cast<PathId>(paths_.size());
+    paths_.push_back(std::move(path));
+    names_.push_back(name);
+    byName_.emplace(name, id);
+    return id;
+}
+
+PathId PathLibrary::find(std::string_view name) const {
+    auto it = byName_.find(std::string(name));
+    return it == byName_.end() ? kNoPath : it->second;
+}
+
+void PathLibrary::load(const std::string& file) {
+    std::ifstream in(file);
+    if (!in) throw std::runtime_error(file + ": cannot be opened");
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(in);
+    } catch (const std::exception& e) {
+        throw std::runtime_error(file + ": not valid JSON: " + e.what());
+    }
+    if (!doc.contains("paths") || !doc["paths"].is_object()) throw std::runtime_error(file + ": has no \"paths\" object");
+    for (const auto& [name, row] : doc["paths"].items()) {
+        try {
+            std::vector<Vec2> pts;
+            for (const auto& p : row.at("points")) pts.push_back({p.at(0).get<double>(), p.at(1).get<double>()});
+            if (pts.size() < 2) throw std::runtime_error("needs at least two points");
+            add(name, Path(std::move(pts), row.value("smooth", false), row.value("closed", false)));
+        } catch (const std::exception& e) {
+            throw std::runtime_error(file + ": path \"" + name + "\": " + e.what());
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+// Paths that instances follow, relative to the point where they start. A path is a list of points,
+// straight or smoothed, open or closed; it is walked by arc length at a speed in pixels per frame.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/geometry.h"
+
+namespace engine {
+
+using PathId = int;
+constexpr PathId kNoPath = -1;
+
+class Path {
+public:
+    Path() = default;
+    Path(std::vector<Vec2> points, bool smooth, bool closed);
+
+    [[nodiscard]] double length() const { return cumulative_.empty() ? 0 : cumulative_.back(); }
+    // Point at a distance along the path (clamped to its ends), and the direction of travel there.
+    [[nodiscard]] Vec2 pointAt(double distance) const;
+    [[nodiscard]] double directionAt(double distance) const;
+    [[nodiscard]] Vec2 start() const { return samples_.empty() ? Vec2{} : samples_.front(); }
+    [[nodiscard]] Vec2 end() const { return samples_.empty() ? Vec2{} : samples_.back(); }
+    [[nodiscard]] const std::vector<Vec2>& points() const { return points_; }
+    [[nodiscard]] bool smooth() const { return smooth_; }
+    [[nodiscard]] bool closed() const { return closed_; }
+
+private:
+    [[nodiscard]] std::size_t segmentAt(double distance) const;
+
+    std::vector<Vec2> points_;
+    bool smooth_ = false, closed_ = false;
+    std::vector<Vec2> samples_;       // the polyline actually walked
+    std::vector<double> cumulative_;  // arc length at each sample
+};
+
+class PathLibrary {
+public:
+    // Reads data/paths.json (documented in data/README.md). Throws naming the file and the path.
+    void load(const std::string& file);
+    PathId add(const std::string& name, Path path);
+    [[nodiscard]] PathId find(std::string_view name) const;
+    [[nodiscard]] PathId find(int number) const { return find(std::to_string(number)); }
+    [[nodiscard]] const Path& get(PathId id) const { return paths_[static_cast<std::size_t>(id)]; }
+    [[nodiscard]] bool valid(PathId id) const { return id >= 0 && id < static_cast<PathId>(paths_.size()); }
+    [[nodiscard]] const std::string& name(PathId id) const { return names_[static_cast<std::size_t>(id)]; }
+    [[nodiscard]] std::size_t size() const { return paths_.size(); }
+
+private:
+    std::vector<Path> paths_;
+    std::vector<std::string> names_;
+    std::unordered_map<std::string, PathId> byName_;
+};
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#include "engine/sprite.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+namespace engine {
+
+SpriteId SpriteLibrary::add(SpriteInfo info) {
+    if (auto it = byName_.find(info.name); it != byName_.end()) {
+        sprites_[static_cast<std::size_t>(it->second)] = std::move(info);
+        return it->second;
+    }
+    auto id = static_cast<SpriteId>(sprites_.size());
+    byName_.emplace(info.name, id);
+    sprites_.push_back(std::move(info));
+    return id;
+}
+
+SpriteId SpriteLibrary::find(std::string_view name) const {
+    auto it = byName_.find(std::string(name));
+    return it == byName_.end() ? kNoSprite : it->second;
+}
+
+void SpriteLibrary::loadManifest(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) throw std::runtime_error(path + ": cannot be opened");
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(in);
+    } catch (const std::exception& e) {
+        throw std::runtime_error(path + ": not valid JSON: " + e.what());
+    }
+    if (!doc.contains("sprites") || !doc["sprites"].is_array())
+        throw std::runtime_error(path + ": has no \"sprites\" list");
+    for (const auto& row : doc["sprites"]) {
+        SpriteInfo s;
+        try {
+            s.name = row.at("name").get<std::string>();
+            s.frames = row.value("frames", 1);
+            s.width = row.at("width").get<double>();
+            s.height = row.at("height").get<double>();
+            if (row.contains("origin")) {
+                s.originX = row["origin"].at(0).get<double>();
+                s.originY = row["origin"].at(1).get<double>();
+            }
+            s.maskLeft = 0;
+            s.maskTop = 0;
+            s.maskRight = s.width;
+            s.maskBottom = s.height;
+            if (row.contains("mask")) {
+                const auto& m = row["mask"];
+                const std::string shape = m.value("shape", "box");
+                if (shape == "box") s.mask = MaskShape::Box;
+                else if (shape == "ellipse") s.mask = MaskShape::Ellipse;
+                else if (shape == "none") s.mask = MaskShape::None;
+                else throw std::runtime_error("unknown mask shape \"" + shape + "\"");
+                if (m.contains("rect")) {
+                    s.maskLeft = m["rect"].at(0).get<double>();
+                    s.maskTop = m["rect"].at(1).get<double>();
+                    s.maskRight = m["rect"].at(2).get<double>();
+                    s.maskBottom = m["rect"].at(3).get<double>();
+                }
+                s.maskRotates = m.value("rotates", false);
+            }
+        } catch (const std::exception& e) {
+            std::string name = row.contains("name") && row["name"].is_string() ? row["name"].get<std::string>() : "?";
+            throw std::runtime_error(path + ": picture \"" + name + "\": " + e.what());
+        }
+        if (s.frames < 1 || s.width <= 0 || s.height <= 0)
+            throw std::runtime_error(path + ": picture \"" + s.name + "\": frames, width and height must be positive");
+        add(std::move(s));
+    }
+}
+
+}  // namespace engine

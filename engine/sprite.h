@@ -1,0 +1,46 @@
+// Pictures as the engine knows them: frame count, frame size, origin and collision mask. The pixels
+// themselves belong to the front ends; the headless runner needs only this.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+using SpriteId = int;
+constexpr SpriteId kNoSprite = -1;
+
+enum class MaskShape { Box, Ellipse, None };
+
+struct SpriteInfo {
+    std::string name;
+    int frames = 1;
+    double width = 1, height = 1;    // one frame
+    double originX = 0, originY = 0; // from the frame's top-left corner
+    MaskShape mask = MaskShape::Box;
+    // The mask's rectangle in frame pixels (left, top, right, bottom); the ellipse fills it.
+    double maskLeft = 0, maskTop = 0, maskRight = 1, maskBottom = 1;
+    bool maskRotates = false;  // the mask turns with the instance's drawing angle
+};
+
+class SpriteLibrary {
+public:
+    // Reads the art manifest (see assets/art/README.md). Throws std::runtime_error naming the file
+    // and the picture when a row is malformed.
+    void loadManifest(const std::string& path);
+    SpriteId add(SpriteInfo info);  // replaces a picture of the same name
+
+    [[nodiscard]] SpriteId find(std::string_view name) const;
+    [[nodiscard]] const SpriteInfo& info(SpriteId id) const { return sprites_[static_cast<std::size_t>(id)]; }
+    [[nodiscard]] bool valid(SpriteId id) const { return id >= 0 && id < static_cast<SpriteId>(sprites_.size()); }
+    [[nodiscard]] std::size_t size() const { return sprites_.size(); }
+
+private:
+    std::vector<SpriteInfo> sprites_;
+    std::unordered_map<std::string, SpriteId> byName_;
+};
+
+}  // namespace engine
