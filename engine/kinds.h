@@ -103,7 +103,7 @@ public:
     template <typename Other>
     void touching(void (T::*react)(Other&)) {
         kinds_.info(self_).ownTouches.push_back(
-            {kindOf<Other>(), [react](Instance& a, Instance& b) { (static_cast<T&>(a).*react)(static_cast<Other&>(b)); }});
+            {kinds_.template add<Other>(), [react](Instance& a, Instance& b) { (static_cast<T&>(a).*react)(static_cast<Other&>(b)); }});
         kinds_.markDirty();
     }
     // Touching a family member known only by name; the reaction gets the other as its family class.

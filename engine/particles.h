@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/draw.h"
+#include "engine/geometry.h"
 #include "engine/random.h"
 
 namespace engine {

@@ -1,5 +1,7 @@
 #include "engine/sprite.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -71,6 +73,20 @@ void SpriteLibrary::loadManifest(const std::string& path) {
             throw std::runtime_error(path + ": picture \"" + s.name + "\": frames, width and height must be positive");
         add(std::move(s));
     }
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void SpriteLibrary::loadManifestFolder(const std::string& folder) {
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+        if (it->is_regular_file() && it->path().filename() == "manifest.json") files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    for (const auto& f : files) loadManifest(f.string());
 }
 
 }  // namespace engine

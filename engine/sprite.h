@@ -31,6 +31,8 @@ public:
     // Reads the art manifest (see assets/art/README.md). Throws std::runtime_error naming the file
     // and the picture when a row is malformed.
     void loadManifest(const std::string& path);
+    // Reads every manifest.json below a folder, in path order (one per family of pictures).
+    void loadManifestFolder(const std::string& folder);
     SpriteId add(SpriteInfo info);  // replaces a picture of the same name
 
     [[nodiscard]] SpriteId find(std::string_view name) const;

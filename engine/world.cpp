@@ -433,6 +433,8 @@ void World::runTouchInput(const std::vector<InputEvent>& input) {
                 touchHeld_ = false;
                 eachActive([](Instance& i) { i.onReleaseAnywhere(); });
                 under([](Instance& i) { i.onRelease(); });
+                // The finger is off the glass: nothing is under it any more, and nothing is left.
+                for (auto& p : instances_) p->pointerInside_ = false;
                 break;
             case InputEvent::Type::Back: eachActive([](Instance& i) { i.onBackKey(); }); break;
             case InputEvent::Type::KeyDown: keys_[static_cast<std::size_t>(ev.key)] = true; break;
@@ -440,6 +442,8 @@ void World::runTouchInput(const std::vector<InputEvent>& input) {
         }
     }
     if (touchHeld_) eachActive([](Instance& i) { i.onHoldAnywhere(); });
+    if (!touchHeld_) return;
+    // A held touch that slides off an object leaves it.
     eachActive([&](Instance& i) {
         if (!kinds.info(i.kind_).wantsPointer) return;
         const bool inside = i.shape().contains(touchRoom_.x, touchRoom_.y);

@@ -1,0 +1,37 @@
+// The command line's choices, and the run they describe.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/device.h"
+
+namespace app {
+
+struct Shot {
+    std::string file;
+    long long frame;
+};
+
+struct Options {
+    bool headless = false;
+    long long frames = -1;  // -1: until the window closes (desktop) or 600 frames (headless)
+    std::optional<unsigned long long> seed;
+    std::string room;
+    std::string saveDir;
+    int displayW = 480, displayH = 720;
+    bool displayGiven = false;
+    engine::OsKind os = engine::OsKind::Desktop;
+    bool offline = false;
+    std::string input, record, dump;
+    std::vector<Shot> shots;
+    bool autoplay = false;
+    int scale = 1;
+    bool fullscreen = false;
+};
+
+// Runs the game as the options say; returns the process's exit status.
+int run(const Options& options);
+
+}  // namespace app

@@ -1,0 +1,42 @@
+// How the front ends start Kestrava: load the game's data, then make a world play it.
+#pragma once
+
+#include <string>
+
+#include "engine/path.h"
+#include "engine/schedule.h"
+#include "engine/sprite.h"
+#include "engine/world.h"
+
+namespace kestrava {
+
+// Where the game's files are: the source tree's data and assets, and the build's baked assets.
+struct Folders {
+    std::string root;   // holds data/ and assets/
+    std::string baked;  // holds the baked assets/ (atlases, sounds)
+    [[nodiscard]] std::string data() const { return root + "/data"; }
+    [[nodiscard]] std::string art() const { return root + "/assets/art"; }
+    [[nodiscard]] std::string sounds() const { return baked + "/assets/sounds"; }
+    [[nodiscard]] std::string atlas() const { return baked + "/assets/atlas"; }
+};
+
+struct GameData {
+    engine::SpriteLibrary sprites;
+    engine::PathLibrary paths;
+    engine::ScheduleLibrary schedules;
+};
+
+// Reads the art manifests, the paths and the schedules. Throws std::runtime_error naming the file
+// and what is wrong with it.
+void loadGameData(GameData& data, const Folders& folders);
+
+struct LaunchOptions {
+    std::string room;  // go here after start-up instead of the logo screen ("" for the normal road)
+};
+
+// Makes the world play Kestrava: the game state, the room order, the rooms' start-up code and the
+// schedules' actions. Returns the room the game starts in. Throws std::runtime_error when a room
+// named by the options or the room order does not load.
+std::string installGame(engine::World& world, const Folders& folders, const LaunchOptions& options);
+
+}  // namespace kestrava

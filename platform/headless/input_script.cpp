@@ -1,0 +1,122 @@
+#include "platform/headless/input_script.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "engine/storage.h"
+
+namespace headless {
+
+namespace {
+std::vector<std::string> words(std::string_view line) {
+    std::vector<std::string> out;
+    std::istringstream in{std::string(line)};
+    std::string w;
+    while (in >> w) out.push_back(w);
+    return out;
+}
+
+bool toNumber(const std::string& s, double& out) {
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
+}
+
+const char* keyName(engine::Key k) {
+    switch (k) {
+        case engine::Key::Left: return "left";
+        case engine::Key::Right: return "right";
+        case engine::Key::Up: return "up";
+        case engine::Key::Down: return "down";
+    }
+    return "left";
+}
+}  // namespace
+
+Script parseScript(std::string_view text, const std::string& name) {
+    Script script;
+    std::size_t pos = 0;
+    int lineNo = 0;
+    while (pos < text.size()) {
+        std::size_t nl = text.find('\n', pos);
+        if (nl == std::string_view::npos) nl = text.size();
+        std::string_view line = text.substr(pos, nl - pos);
+        pos = nl + 1;
+        ++lineNo;
+        if (auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        auto w = words(line);
+        if (w.empty()) continue;
+        auto fail = [&](const std::string& why) {
+            throw ScriptError(name + ":" + std::to_string(lineNo) + ": " + why);
+        };
+        double f = 0;
+        if (!toNumber(w[0], f) || f < 0 || f != std::floor(f)) fail("a line starts with its frame number");
+        const auto frame = static_cast<long long>(f);
+        if (w.size() < 2) fail("no event after the frame number");
+        engine::InputEvent e;
+        const std::string& verb = w[1];
+        if (verb == "press" || verb == "move" || verb == "release") {
+            if (w.size() != 4 || !toNumber(w[2], e.x) || !toNumber(w[3], e.y)) fail(verb + " takes X and Y");
+            e.type = verb == "press" ? engine::InputEvent::Type::Press
+                     : verb == "move" ? engine::InputEvent::Type::Move
+                                      : engine::InputEvent::Type::Release;
+        } else if (verb == "back") {
+            if (w.size() != 2) fail("back takes nothing");
+            e.type = engine::InputEvent::Type::Back;
+        } else if (verb == "key") {
+            if (w.size() != 4) fail("key takes a key (left, right, up, down) and down or up");
+            const std::string& k = w[2];
+            if (k == "left") e.key = engine::Key::Left;
+            else if (k == "right") e.key = engine::Key::Right;
+            else if (k == "up") e.key = engine::Key::Up;
+            else if (k == "down") e.key = engine::Key::Down;
+            else fail("unknown key \"" + k + "\"");
+            if (w[3] == "down") e.type = engine::InputEvent::Type::KeyDown;
+            else if (w[3] == "up") e.type = engine::InputEvent::Type::KeyUp;
+            else fail("a key goes down or up");
+        } else {
+            fail("unknown event \"" + verb + "\"");
+        }
+        script[frame].push_back(e);
+    }
+    return script;
+}
+
+Script loadScript(const std::string& file) {
+    std::ifstream in(file);
+    if (!in) throw ScriptError(file + ": cannot be opened");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return parseScript(ss.str(), file);
+}
+
+std::string formatEvent(long long frame, const engine::InputEvent& e) {
+    using T = engine::InputEvent::Type;
+    std::string out = std::to_string(frame) + " ";
+    auto num = [](double v) { return engine::IniDocument::formatNumber(v); };
+    switch (e.type) {
+        case T::Press: out += "press " + num(e.x) + " " + num(e.y); break;
+        case T::Move: out += "move " + num(e.x) + " " + num(e.y); break;
+        case T::Release: out += "release " + num(e.x) + " " + num(e.y); break;
+        case T::Back: out += "back"; break;
+        case T::KeyDown: out += std::string("key ") + keyName(e.key) + " down"; break;
+        case T::KeyUp: out += std::string("key ") + keyName(e.key) + " up"; break;
+    }
+    return out;
+}
+
+std::vector<engine::InputEvent> ScriptedInput::eventsFor(long long frame) {
+    auto it = script_.find(frame);
+    return it == script_.end() ? std::vector<engine::InputEvent>{} : it->second;
+}
+
+std::vector<engine::InputEvent> RecordingInput::eventsFor(long long frame) {
+    auto events = inner_.eventsFor(frame);
+    for (const auto& e : events) text_ += formatEvent(frame, e) + "\n";
+    return events;
+}
+
+bool RecordingInput::save() const { return engine::writeFileAtomically(file_, text_); }
+
+}  // namespace headless

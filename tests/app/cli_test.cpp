@@ -1,0 +1,85 @@
+// The command line as tests and tools drive it: exit statuses, the dump, determinism.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace {
+
+struct Result {
+    int status;
+    std::string err;
+};
+
+std::filesystem::path scratch() {
+    auto p = std::filesystem::temp_directory_path() / ("kestrava-cli-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(p);
+    return p;
+}
+
+Result run(const std::string& args) {
+    const auto errFile = scratch() / "stderr.txt";
+    const std::string cmd = std::string(KESTRAVA_EXE) + " " + args + " >/dev/null 2>" + errFile.string();
+    const int raw = std::system(cmd.c_str());
+    std::ifstream in(errFile);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ss.str()};
+}
+
+std::string slurp(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+const std::string kRoom = std::string(KESTRAVA_SOURCE_DIR) + "/tests/rooms/rEngineDemo.tmj";
+
+TEST(CommandLine, BadArgumentsGiveOneLineAndStatusTwo) {
+    for (const char* args : {"--frames -3", "--no-such-flag", "--os amiga", "--display 12by34", "--screenshot a.png",
+                             "--scale 0", "--input /no/such/file"}) {
+        const auto r = run(std::string("--headless ") + args);
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << args << ": " << r.err;
+        EXPECT_EQ(r.err.rfind("kestrava: ", 0), 0u) << r.err;
+    }
+}
+
+TEST(CommandLine, BrokenDataNamesTheFileWithStatusOne) {
+    const auto dir = scratch();
+    std::ofstream(dir / "rBad.tmj") << "{ \"orientation\": \"orthogonal\", \"layers\": 5 ";
+    auto r = run("--headless --frames 1 --room " + (dir / "rBad.tmj").string());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("rBad.tmj"), std::string::npos) << r.err;
+    std::ofstream(dir / "script.txt") << "10 press 1 2\n11 wave\n";
+    r = run("--headless --frames 1 --room " + kRoom + " --input " + (dir / "script.txt").string());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("script.txt:2"), std::string::npos) << r.err;
+}
+
+TEST(CommandLine, DumpDescribesTheWorldAndRepeatsForTheSameSeedAndInput) {
+    const auto dir = scratch();
+    std::ofstream(dir / "drag.txt") << "5 press 240 600\n6 move 250 580\n30 release 250 580\n";
+    const std::string common = "--headless --frames 60 --seed 11 --save-dir " + (dir / "save").string() + " --room " +
+                               kRoom + " --input " + (dir / "drag.txt").string();
+    ASSERT_EQ(run(common + " --dump " + (dir / "a.json").string() + " --record " + (dir / "rec.txt").string()).status, 0);
+    ASSERT_EQ(run(common + " --dump " + (dir / "b.json").string()).status, 0);
+    const std::string a = slurp(dir / "a.json");
+    EXPECT_EQ(a, slurp(dir / "b.json"));
+    const auto doc = nlohmann::json::parse(a);
+    EXPECT_EQ(doc["frame"], 60);
+    EXPECT_EQ(doc["room"], kRoom);
+    for (const char* key : {"globals", "view", "instances", "counts", "sounds"}) EXPECT_TRUE(doc.contains(key)) << key;
+    for (const char* key : {"x", "y", "w", "h", "angle"}) EXPECT_TRUE(doc["view"].contains(key)) << key;
+    // The recording replays as the same input.
+    EXPECT_EQ(slurp(dir / "rec.txt").substr(slurp(dir / "rec.txt").find('\n') + 1),
+              "5 press 240 600\n6 move 250 580\n30 release 250 580\n");
+}
+
+}  // namespace

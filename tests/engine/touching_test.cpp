@@ -1,0 +1,130 @@
+// Touching: every frame of overlap, kinds through their parents, both sides, and instances that go
+// in the middle of a frame.
+#include <map>
+
+#include "engine/instance.h"
+#include "fixture.h"
+
+namespace {
+
+using enginetest::WorldFixture;
+
+struct oTestEnemy : engine::Instance {
+    KIND(oTestEnemy, engine::Instance)
+public:
+    static void declare(engine::Declare<oTestEnemy>& d) { d.sprite("sBox"); }
+};
+struct oTestMonster : oTestEnemy {
+    KIND(oTestMonster, oTestEnemy)
+};
+
+struct oTestBullet : engine::Instance {
+    KIND(oTestBullet, engine::Instance)
+public:
+    int hits = 0;
+    bool kills = false;
+    static void declare(engine::Declare<oTestBullet>& d) {
+        d.sprite("sBall");
+        d.touching(&oTestBullet::hit);
+    }
+    void hit(oTestEnemy& e) {
+        ++hits;
+        if (kills) e.destroy();
+    }
+};
+
+struct oTestShip : engine::Instance {
+    KIND(oTestShip, engine::Instance)
+public:
+    int touched = 0;
+    static void declare(engine::Declare<oTestShip>& d) {
+        d.sprite("sBox");
+        d.touching(&oTestShip::touch);
+    }
+    void touch(oTestEnemy&) { ++touched; }
+};
+
+// Reacts to the ship too, so both sides of one pair react.
+struct oTestSpiky : oTestMonster {
+    KIND(oTestSpiky, oTestMonster)
+public:
+    int touched = 0;
+    static void declare(engine::Declare<oTestSpiky>& d) { d.touching(&oTestSpiky::touch); }
+    void touch(oTestShip&) { ++touched; }
+};
+
+TEST_F(WorldFixture, TouchingRunsInEveryFrameOfOverlap) {
+    auto& w = makeWorld();
+    auto& b = w.create<oTestBullet>(100, 100);
+    w.create<oTestEnemy>(150, 100);  // 50 apart: overlapping, 64 wide each
+    steps(5);
+    EXPECT_EQ(b.hits, 5);
+    b.x = 400;
+    steps(2);
+    EXPECT_EQ(b.hits, 5);
+}
+
+TEST_F(WorldFixture, AKindMatchesItsDescendantsAndBothSidesReact) {
+    auto& w = makeWorld();
+    auto& ship = w.create<oTestShip>(100, 100);
+    auto& spiky = w.create<oTestSpiky>(120, 100);
+    w.create<oTestMonster>(80, 100);
+    steps(1);
+    EXPECT_EQ(ship.touched, 2);  // the monster and the spiky one are both enemies
+    EXPECT_EQ(spiky.touched, 1);
+    EXPECT_EQ(w.count<oTestEnemy>(), 2);
+}
+
+TEST_F(WorldFixture, AnInstanceDestroyedDuringAFrameTouchesNothingMore) {
+    auto& w = makeWorld();
+    auto& first = w.create<oTestBullet>(100, 100);
+    first.kills = true;
+    auto& second = w.create<oTestBullet>(100, 100);
+    auto& enemy = w.create<oTestEnemy>(110, 100);
+    auto handle = enemy.handle();
+    steps(1);
+    EXPECT_EQ(first.hits, 1);
+    EXPECT_EQ(second.hits, 0);
+    EXPECT_EQ(w.get(handle), nullptr);
+    EXPECT_FALSE(w.exists<oTestEnemy>());
+}
+
+TEST_F(WorldFixture, MasksFollowShapeAndScale) {
+    auto& w = makeWorld();
+    // Two balls whose boxes overlap at the corner but whose circles do not.
+    auto& b = w.create<oTestBullet>(100, 100);
+    auto& e = w.create<oTestEnemy>(100 + 58, 100 + 58);
+    e.sprite = w.spriteId("sBall");
+    steps(1);
+    EXPECT_EQ(b.hits, 0);
+    // Doubling the bullet makes them meet.
+    b.imageXscale = b.imageYscale = 2;
+    steps(1);
+    EXPECT_EQ(b.hits, 1);
+}
+
+// Many instances spread over a big room touch exactly the pairs a brute-force check finds.
+TEST_F(WorldFixture, BroadPhaseFindsEveryOverlappingPair) {
+    auto& w = makeWorld(4000, 4000, 3);
+    std::vector<oTestBullet*> bullets;
+    std::vector<oTestEnemy*> enemies;
+    for (int i = 0; i < 300; ++i) {
+        bullets.push_back(&w.create<oTestBullet>(w.random().real(4000), w.random().real(4000)));
+        enemies.push_back(&w.create<oTestEnemy>(w.random().real(4000), w.random().real(4000)));
+    }
+    enemies.push_back(&w.create<oTestEnemy>(2000, 2000));
+    enemies.back()->imageXscale = 60;  // one enemy as wide as the room, as the view colliders are
+    std::map<oTestBullet*, int> expected;
+    for (auto* b : bullets)
+        for (auto* e : enemies)
+            if (engine::overlaps(b->shape(), e->shape())) ++expected[b];
+    steps(1);
+    int total = 0;
+    for (auto* b : bullets) {
+        EXPECT_EQ(b->hits, expected[b]);
+        total += b->hits;
+    }
+    EXPECT_GT(total, 10);
+}
+
+}  // namespace
