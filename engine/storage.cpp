@@ -87,7 +87,9 @@ std::optional<double> IniDocument::number(std::string_view section, std::string_
 }
 
 void IniDocument::setNumber(std::string_view section, std::string_view key, double value) {
-    std::string raw = std::string(key) + "=" + formatNumber(value);
+    std::string raw(key);
+    raw.push_back('=');
+    raw += formatNumber(value);
     Line* last = nullptr;
     for (auto& l : lines_)
         if (!l.key.empty() && l.section == section && l.key == key) last = &l;
@@ -109,7 +111,9 @@ void IniDocument::setNumber(std::string_view section, std::string_view key, doub
         }
     }
     if (!sectionSeen) {
-        lines_.push_back({std::string(section), "", "[" + std::string(section) + "]"});
+        std::string header(1, '[');
+        header.append(section).push_back(']');
+        lines_.push_back({std::string(section), "", std::move(header)});
         insertAt = lines_.size();
     }
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), Line{std::string(section), std::string(key), raw});
