@@ -38,6 +38,8 @@ constexpr int kTimerCount = 12;
 class Instance {
 public:
     static constexpr const char* kName = "Instance";
+    // False for the engine's and the game's common bases, true for every object named with KIND.
+    static constexpr bool kIsKind = false;
     Instance() = default;
     Instance(const Instance&) = delete;
     Instance& operator=(const Instance&) = delete;
@@ -166,7 +168,7 @@ KindId Kinds::add() {
     static_assert(std::is_base_of_v<Instance, T>, "objects derive from engine::Instance");
     if (KindId existing = find(T::kName); existing != kNoKind) return existing;
     KindId parent = kNoKind;
-    if constexpr (!std::is_same_v<typename T::Parent, Instance>) {
+    if constexpr (T::Parent::kIsKind) {
         static_assert(std::is_base_of_v<typename T::Parent, T>, "an object's Parent is its C++ base");
         parent = add<typename T::Parent>();
     }
@@ -191,6 +193,7 @@ KindId Kinds::add() {
 #define KIND(Name, Base)                          \
 public:                                           \
     static constexpr const char* kName = #Name;  \
+    static constexpr bool kIsKind = true;         \
     using Parent = Base;                          \
                                                   \
 private:

@@ -22,11 +22,12 @@ struct StorageTest : ::testing::Test {
 
 TEST_F(StorageTest, NumbersReadBackUnchanged) {
     const double values[] = {0, 1, 25, 1e9, -3.5, 0.1, 1.0 / 3.0, 123456789.123456789, 1e-300};
+    auto key = [](std::size_t i) { return std::string(1, 'k').append(std::to_string(i)); };
     ini.open("save.ini");
-    for (std::size_t i = 0; i < std::size(values); ++i) ini.write("default", "k" + std::to_string(i), values[i]);
+    for (std::size_t i = 0; i < std::size(values); ++i) ini.write("default", key(i), values[i]);
     ini.close();
     ini.open("save.ini");
-    for (std::size_t i = 0; i < std::size(values); ++i) EXPECT_EQ(ini.read("default", "k" + std::to_string(i), -1), values[i]);
+    for (std::size_t i = 0; i < std::size(values); ++i) EXPECT_EQ(ini.read("default", key(i), -1), values[i]);
     ini.close();
     EXPECT_NE(slurp(folder / "save.ini").find("k2=25\n"), std::string::npos);
 }

@@ -1,0 +1,24 @@
+#include "core/globals.h"
+
+namespace kestrava {
+
+nlohmann::json Globals::toJson() const {
+    nlohmann::json out = nlohmann::json::object();
+#define KESTRAVA_DUMP(name, ...) out[#name] = name;
+    KESTRAVA_NUMBER_GLOBALS(KESTRAVA_DUMP)
+    KESTRAVA_LABEL_GLOBALS(KESTRAVA_DUMP)
+#undef KESTRAVA_DUMP
+    out["levelName"] = levelName;
+    out["expression"] = expression;
+    // Indexed by level 1..24, as the save file numbers them.
+    nlohmann::json scores = nlohmann::json::object(), best = nlohmann::json::object();
+    for (int i = 1; i <= 24; ++i) {
+        scores[std::to_string(i)] = levelScore[static_cast<std::size_t>(i)];
+        best[std::to_string(i)] = bestScore[static_cast<std::size_t>(i)];
+    }
+    out["levelScore"] = std::move(scores);
+    out["bestScore"] = std::move(best);
+    return out;
+}
+
+}  // namespace kestrava

@@ -1,0 +1,66 @@
+// The global game state: every named value that the game's objects read and write, with its value
+// at start-up. Numbers are doubles; `levelScore` and `bestScore` are indexed by level 1..24.
+#pragma once
+
+#include <array>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/world.h"
+
+namespace kestrava {
+
+// name, value after the start-up controller's creation (values the game first writes later start at 0)
+#define KESTRAVA_NUMBER_GLOBALS(X)                                                                   \
+    /* run and level */                                                                              \
+    X(playerHealth, 100) X(viewMovement, 6) X(viewMovementTemp, 6) X(viewCanMove, 1) X(shake, 0)    \
+    X(currentLevel, 0) X(tempCandies, 0) X(paused, 0) X(playerBulStrength, 1)                        \
+    X(bulletPickupTime, 600) X(bullet3Angle, 0) X(dirVar, 0) X(bgSpawnTime, 300)                     \
+    X(soundSpecialPickup, 0) X(powerStrength, 5) X(turrentRot, 1) X(bossHealth, 0)                  \
+    X(sideGunHealth, 0) X(gunsCount, 0) X(midGunActivated, 0) X(BG2speed, 0)                         \
+    /* enemy values of a level */                                                                    \
+    X(monster1H, 3) X(monster2H, 5) X(shooter1H, 5) X(shooter1S, 100) X(shooter1V, 5)                \
+    X(shooter2H, 7) X(shooter2S, 100) X(shooter2V, 5) X(flyerMo1H, 3) X(flyerMo1S, 100)             \
+    X(flyerMo2H, 5) X(flyerMo2S, 100) X(flyerMo3H, 5) X(flyerMo3S, 100) X(snakeMo1H, 9)             \
+    X(snakeMo1S, 100) X(snakeMo2H, 9) X(snakeMo2S, 100) X(enemyBulPower, 2) X(enemyPower, 5)         \
+    /* progress, purchases and loadout */                                                            \
+    X(levelUnlocked, 1) X(totalCandies, 0) X(playerType, 1) X(player2bought, 0) X(player3bought, 0) \
+    X(player4bought, 0) X(player5bought, 0) X(player6bought, 0) X(language, 0) X(powera, 0)          \
+    X(powerb, 0) X(power1length, 0) X(power2length, 0) X(power3length, 0) X(power4length, 0)         \
+    X(power5length, 0) X(power6length, 0) X(power7length, 0) X(power1, 0) X(power2, 0) X(power3, 0) \
+    X(power4, 0) X(power5, 0) X(power6, 0) X(power7, 0) X(powerType, 0) X(powerType2, 0)             \
+    /* other */                                                                                      \
+    X(sound, 1) X(rated, 0) X(achieve_system, 0) X(uploaded_score, 0) X(canClick, 0)
+
+// The 50 label values: each holds the number of the picture that shows one word in the current
+// language (English at start-up).
+#define KESTRAVA_LABEL_GLOBALS(X)                                                                    \
+    X(UStart) X(UStore) X(ULanguage) X(USettings) X(USelectWorld) X(UChapterPlay) X(USelectLevel)    \
+    X(USelectCharacter) X(UCharSelect) X(UCharSelected) X(UChar1) X(UChar2) X(UChar3) X(UChar4)      \
+    X(UChar5) X(UChar6) X(UNotEnoughCandy) X(UPowerSelect) X(UPowerDeselect) X(UPowerShieldName)     \
+    X(UPowerShieldDes) X(UPowerShurName) X(UPowerShurDes) X(UPowerRocName) X(UPowerRocDes)           \
+    X(UPower301Name) X(UPower301Des) X(UPowerTripName) X(UPowerTripDes) X(UPowerGrenName)            \
+    X(UPowerGrenDes) X(UPowerMassName) X(UPowerMassDes) X(USelect2Powers) X(ULevel) X(UPause)        \
+    X(UYourScore) X(UBestScore) X(UGameOver) X(UCandies) X(UYouWin) X(UMenuBestScore) X(UCredits)    \
+    X(UHelp) X(UHelpName) X(UHelp1) X(UHelp2) X(UHelp4) X(UController) X(UControllerDes)
+
+struct Globals : engine::WorldState {
+#define KESTRAVA_DECLARE_NUMBER(name, start) double name = start;
+    KESTRAVA_NUMBER_GLOBALS(KESTRAVA_DECLARE_NUMBER)
+#undef KESTRAVA_DECLARE_NUMBER
+#define KESTRAVA_DECLARE_LABEL(name) double name = 0;
+    KESTRAVA_LABEL_GLOBALS(KESTRAVA_DECLARE_LABEL)
+#undef KESTRAVA_DECLARE_LABEL
+
+    std::string levelName;                // "1-1" .. "5-5"
+    std::string expression = "sFaceNormal";  // the face picture drawn on the ship
+    std::array<double, 25> levelScore{};  // by level index 1..24; [0] is unused
+    std::array<double, 25> bestScore{};
+
+    [[nodiscard]] nlohmann::json toJson() const override;
+};
+
+// The game's state of the world an instance lives in.
+inline Globals& g(engine::World& w) { return w.state<Globals>(); }
+
+}  // namespace kestrava
