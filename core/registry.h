@@ -1,0 +1,15 @@
+// Every object kind of the game is registered before any room loads, one call per subsystem folder,
+// so that rooms can name objects that no code has touched yet.
+#pragma once
+
+namespace kestrava {
+
+void registerCoreKinds();    // core/
+void registerLevelKinds();   // level/
+void registerPlayerKinds();  // player/
+void registerResultKinds();  // results/
+
+// All of the above.
+void registerAllKinds();
+
+}  // namespace kestrava
