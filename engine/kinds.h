@@ -6,6 +6,7 @@
 // when kinds are first named and holds no game state, so worlds can still run side by side.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -72,7 +73,7 @@ public:
 private:
     KindId addRaw(std::string name, KindId parent);
 
-    std::vector<KindInfo> kinds_;
+    std::deque<KindInfo> kinds_;  // a deque, so a kind's entry stays put while others register
     std::unordered_map<std::string, KindId> byName_;
     std::vector<std::vector<bool>> isA_;
     std::size_t finalizedSize_ = 0;
@@ -102,15 +103,17 @@ public:
     }
     template <typename Other>
     void touching(void (T::*react)(Other&)) {
+        const KindId other = kinds_.template add<Other>();  // may register more kinds
         kinds_.info(self_).ownTouches.push_back(
-            {kinds_.template add<Other>(), [react](Instance& a, Instance& b) { (static_cast<T&>(a).*react)(static_cast<Other&>(b)); }});
+            {other, [react](Instance& a, Instance& b) { (static_cast<T&>(a).*react)(static_cast<Other&>(b)); }});
         kinds_.markDirty();
     }
     // Touching a family member known only by name; the reaction gets the other as its family class.
     template <typename Other>
     void touchingKind(std::string_view otherKind, void (T::*react)(Other&)) {
+        const KindId other = kinds_.find(otherKind);
         kinds_.info(self_).ownTouches.push_back(
-            {kinds_.find(otherKind), [react](Instance& a, Instance& b) { (static_cast<T&>(a).*react)(static_cast<Other&>(b)); }});
+            {other, [react](Instance& a, Instance& b) { (static_cast<T&>(a).*react)(static_cast<Other&>(b)); }});
         kinds_.markDirty();
     }
 

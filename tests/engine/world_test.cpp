@@ -203,7 +203,7 @@ TEST_F(WorldFixture, RoomFilesNameTheirFaults) {
 
 TEST_F(WorldFixture, RoomsCreatePlacedInstancesInOrderThenStart) {
     auto& w = makeWorld();
-    engine::kindOf<oTestThing>();
+    engine::kindOf<oTestOther>();  // rooms name kinds that must be registered first
     engine::RoomDef r;
     r.name = "rNext";
     r.height = 3000;
