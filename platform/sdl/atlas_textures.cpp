@@ -1,0 +1,86 @@
+#include "platform/sdl/atlas_textures.h"
+
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <iostream>
+
+namespace sdl {
+
+AtlasTextures::AtlasTextures(SDL_Renderer* renderer, const engine::SpriteLibrary& sprites, art::AtlasIndex index)
+    : renderer_(renderer), sprites_(sprites), index_(std::move(index)), pages_(index_.pages.size(), nullptr),
+      pageFailed_(index_.pages.size(), false) {}
+
+AtlasTextures::~AtlasTextures() { releaseAll(); }
+
+void AtlasTextures::releaseAll() {
+    for (auto& t : pages_)
+        if (t) {
+            SDL_DestroyTexture(t);
+            t = nullptr;
+        }
+}
+
+int AtlasTextures::loadedPages() const {
+    int n = 0;
+    for (auto* t : pages_) n += t != nullptr;
+    return n;
+}
+
+const art::AtlasPicture* AtlasTextures::picture(engine::SpriteId sprite) {
+    if (!sprites_.valid(sprite)) return nullptr;
+    const auto i = static_cast<std::size_t>(sprite);
+    if (i >= bySprite_.size()) {
+        bySprite_.resize(sprites_.size(), nullptr);
+        looked_.resize(sprites_.size(), false);
+    }
+    if (!looked_[i]) {
+        looked_[i] = true;
+        bySprite_[i] = index_.find(sprites_.info(sprite).name);
+        // A picture the manifests know but the atlas lacks means a stale bake: say so once.
+        if (!bySprite_[i])
+            std::cerr << "kestrava: picture \"" << sprites_.info(sprite).name << "\" is not in the atlas "
+                      << index_.folder << " (re-run the build)\n";
+    }
+    return bySprite_[i];
+}
+
+SDL_Texture* AtlasTextures::page(int n) {
+    if (n < 0 || n >= static_cast<int>(pages_.size())) return nullptr;
+    auto i = static_cast<std::size_t>(n);
+    if (pages_[i] || pageFailed_[i]) return pages_[i];
+    const std::string file = (std::filesystem::path(index_.folder) / index_.pages[i].file).string();
+    SDL_Surface* surface = IMG_Load(file.c_str());
+    if (!surface) {
+        std::cerr << "kestrava: " << file << ": cannot be loaded: " << IMG_GetError() << "\n";
+        pageFailed_[i] = true;
+        return nullptr;
+    }
+    pages_[i] = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_FreeSurface(surface);
+    if (!pages_[i]) {
+        std::cerr << "kestrava: " << file << ": cannot become a texture: " << SDL_GetError() << "\n";
+        pageFailed_[i] = true;
+        return nullptr;
+    }
+    SDL_SetTextureScaleMode(pages_[i], SDL_ScaleModeLinear);
+    return pages_[i];
+}
+
+void AtlasTextures::warm(engine::SpriteId sprite) {
+    if (const auto* pic = picture(sprite))
+        for (const auto& f : pic->frames) page(f.page);
+}
+
+bool AtlasTextures::frame(engine::SpriteId sprite, int frame, Frame& out) {
+    const auto* pic = picture(sprite);
+    if (!pic || pic->frames.empty()) return false;
+    const int n = static_cast<int>(pic->frames.size());
+    const auto& rect = pic->frames[static_cast<std::size_t>(((frame % n) + n) % n)];
+    out.texture = page(rect.page);
+    out.rect = &rect;
+    out.wraps = pic->wraps;
+    return out.texture != nullptr;
+}
+
+}  // namespace sdl

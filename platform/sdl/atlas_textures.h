@@ -1,0 +1,51 @@
+// The atlas pages as SDL textures, loaded on first use so the first frame does not wait for pages it
+// does not draw, and released whenever the game flushes its textures (the next draw loads again).
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/sprite.h"
+#include "engine/world.h"
+#include "tools/art/atlas_index.h"
+
+namespace sdl {
+
+class AtlasTextures : public engine::TextureCache {
+public:
+    AtlasTextures(SDL_Renderer* renderer, const engine::SpriteLibrary& sprites, art::AtlasIndex index);
+    ~AtlasTextures() override;
+    AtlasTextures(const AtlasTextures&) = delete;
+    AtlasTextures& operator=(const AtlasTextures&) = delete;
+
+    void releaseAll() override;
+    void warm(engine::SpriteId sprite) override;
+
+    struct Frame {
+        SDL_Texture* texture = nullptr;
+        const art::AtlasFrame* rect = nullptr;  // page pixels
+        bool wraps = false;
+    };
+    // The frame's page (loaded now if it is not yet) and its rectangle. The frame number wraps around
+    // the picture's frame count, as animation does. False when the picture has no baked pixels.
+    bool frame(engine::SpriteId sprite, int frame, Frame& out);
+
+    [[nodiscard]] double scale() const { return index_.scale; }
+    [[nodiscard]] int loadedPages() const;
+
+private:
+    const art::AtlasPicture* picture(engine::SpriteId sprite);
+    SDL_Texture* page(int n);
+
+    SDL_Renderer* renderer_;
+    const engine::SpriteLibrary& sprites_;
+    art::AtlasIndex index_;
+    std::vector<const art::AtlasPicture*> bySprite_;
+    std::vector<bool> looked_;
+    std::vector<SDL_Texture*> pages_;
+    std::vector<bool> pageFailed_;
+};
+
+}  // namespace sdl

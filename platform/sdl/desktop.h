@@ -1,0 +1,49 @@
+// The desktop window: a 480 x 720 portrait window (or a multiple of it, or the whole screen with
+// bars), the game stepped at a fixed 60 frames a second, drawing on vertical sync, the mouse as the
+// finger, the arrow keys, Escape as the back key.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/input.h"
+#include "engine/world.h"
+
+namespace sdl {
+
+// The world's texture service on the desktop. The world needs it when it is made, before the
+// window exists: put one in the world's Services, pass it in DesktopOptions, and it forwards to the
+// window's atlas while the window is open.
+class DesktopTextures : public engine::TextureCache {
+public:
+    void releaseAll() override {
+        if (target_) target_->releaseAll();
+    }
+    void warm(engine::SpriteId sprite) override {
+        if (target_) target_->warm(sprite);
+    }
+    void attach(engine::TextureCache* target) { target_ = target; }
+
+private:
+    engine::TextureCache* target_ = nullptr;
+};
+
+struct DesktopOptions {
+    int scale = 1;                 // window of scale x 480 x 720
+    bool fullscreen = false;       // the whole screen, the portrait port centred between bars
+    std::string atlasFolder;       // the baked atlas root, holding one folder per scale
+    std::string screenshotFolder;  // F12 writes kestrava-<date>-<time>.png here
+    DesktopTextures* textures = nullptr;
+    std::function<void(engine::World&)> onFocusLost;  // the game pauses a level here
+    // Every frame's input just before the frame runs (for --record).
+    std::function<void(long long frame, const std::vector<engine::InputEvent>&)> onInput;
+    engine::InputSource* script = nullptr;  // scripted events, played after the live ones (--input)
+    long long frames = -1;                  // stop after this many frames; -1: until the window closes
+};
+
+// Runs the started world in a window until it is closed. Returns 0 on a clean close, 1 (with a
+// message) when no window can be opened.
+int runDesktop(engine::World& world, const DesktopOptions& options);
+
+}  // namespace sdl

@@ -1,0 +1,351 @@
+#include "platform/sdl/draw_renderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/geometry.h"
+#include "platform/sdl/bitmap_font.h"
+
+namespace sdl {
+
+namespace {
+
+// Room pixels per cell of the built-in font at text scale 1 (display pixels: half of it), so that
+// a line of it is about as tall as the game's own small print.
+constexpr double kFontCellRoom = 4;
+constexpr int kFontCols = 16, kFontCellW = kGlyphW + 2, kFontCellH = kGlyphH + 2;
+
+SDL_Color sdlColour(engine::Colour c, double alpha) {
+    return {static_cast<Uint8>((c >> 16) & 0xFF), static_cast<Uint8>((c >> 8) & 0xFF), static_cast<Uint8>(c & 0xFF),
+            static_cast<Uint8>(std::clamp(std::lround(alpha * 255), 0L, 255L))};
+}
+
+// The characters of a UTF-8 string as the built-in font knows them: anything beyond ASCII shows as '?'.
+std::vector<std::string> textLines(const std::string& s) {
+    std::vector<std::string> lines(1);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        if (b == '\n') lines.emplace_back();
+        else if (b < 0x80) lines.back().push_back(static_cast<char>(b));
+        else if (b >= 0xC0) lines.back().push_back('?');
+        // continuation bytes (0x80..0xBF) belong to the '?' already added
+    }
+    return lines;
+}
+
+}  // namespace
+
+PortPlacement fitPort(double portW, double portH, int outW, int outH) {
+    PortPlacement p;
+    if (portW <= 0 || portH <= 0 || outW <= 0 || outH <= 0) return p;
+    p.pixels = std::min(outW / portW, outH / portH);
+    p.x = std::floor((outW - portW * p.pixels) / 2);
+    p.y = std::floor((outH - portH * p.pixels) / 2);
+    return p;
+}
+
+// Room (or, for the overlay, display) coordinates to output pixels, as engine::View::roomToDisplay
+// maps room to display, followed by the port's placement on the target.
+struct DrawListRenderer::Mapping {
+    PortPlacement place;
+    double vx = 0, vy = 0, vw = 960, vh = 1440, angle = 0, pw = 480, ph = 720;
+    bool screen = false;
+
+    [[nodiscard]] SDL_FPoint map(double x, double y) const {
+        if (screen) return {static_cast<float>(place.x + x * place.pixels), static_cast<float>(place.y + y * place.pixels)};
+        const double dx = x - vx - vw / 2, dy = y - vy - vh / 2;
+        const double c = engine::dcos(-angle), s = engine::dsin(-angle);
+        const double rx = dx * c + dy * s, ry = -dx * s + dy * c;
+        return {static_cast<float>(place.x + (pw / 2 + rx * pw / vw) * place.pixels),
+                static_cast<float>(place.y + (ph / 2 + ry * ph / vh) * place.pixels)};
+    }
+    [[nodiscard]] double sx() const { return screen ? place.pixels : place.pixels * pw / vw; }
+    [[nodiscard]] double sy() const { return screen ? place.pixels : place.pixels * ph / vh; }
+    // SDL turns clockwise; the view turns the room clockwise on the display by its angle.
+    [[nodiscard]] double turn() const { return screen ? 0 : angle; }
+    // The part of the room (or display) the port shows, as an upright box around the turned view.
+    [[nodiscard]] engine::Rect visible() const {
+        if (screen) return {0, 0, pw, ph};
+        const double cx = vx + vw / 2, cy = vy + vh / 2;
+        const double c = std::abs(engine::dcos(angle)), s = std::abs(engine::dsin(angle));
+        const double hw = (vw * c + vh * s) / 2, hh = (vw * s + vh * c) / 2;
+        return {cx - hw, cy - hh, cx + hw, cy + hh};
+    }
+};
+
+DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, const engine::SpriteLibrary& sprites,
+                                   AtlasTextures* textures)
+    : renderer_(renderer), sprites_(sprites), textures_(textures) {
+    subtract_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_ONE,
+                                           SDL_BLENDOPERATION_REV_SUBTRACT, SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE,
+                                           SDL_BLENDOPERATION_ADD);
+    const int rows = (95 + kFontCols - 1) / kFontCols;
+    SDL_Surface* glyphs = SDL_CreateRGBSurfaceWithFormat(0, kFontCols * kFontCellW, rows * kFontCellH, 32,
+                                                         SDL_PIXELFORMAT_RGBA32);
+    if (glyphs) {
+        SDL_FillRect(glyphs, nullptr, SDL_MapRGBA(glyphs->format, 255, 255, 255, 0));
+        const Uint32 lit = SDL_MapRGBA(glyphs->format, 255, 255, 255, 255);
+        for (int ch = 0; ch < 95; ++ch) {
+            const int ox = (ch % kFontCols) * kFontCellW + 1, oy = (ch / kFontCols) * kFontCellH + 1;
+            for (int row = 0; row < kGlyphH; ++row)
+                for (int col = 0; col < kGlyphW; ++col)
+                    if (glyphPixel(static_cast<char>(ch + 32), col, row)) {
+                        SDL_Rect r{ox + col, oy + row, 1, 1};
+                        SDL_FillRect(glyphs, &r, lit);
+                    }
+        }
+        font_ = SDL_CreateTextureFromSurface(renderer_, glyphs);
+        SDL_FreeSurface(glyphs);
+        if (font_) SDL_SetTextureScaleMode(font_, SDL_ScaleModeNearest);
+    }
+}
+
+DrawListRenderer::~DrawListRenderer() {
+    if (font_) SDL_DestroyTexture(font_);
+}
+
+void DrawListRenderer::setBlend(SDL_Texture* texture, engine::Blend blend) {
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    if (blend == engine::Blend::Add) mode = SDL_BLENDMODE_ADD;
+    if (blend == engine::Blend::Subtract && subtractWorks_) mode = subtract_;
+    const int failed = texture ? SDL_SetTextureBlendMode(texture, mode) : SDL_SetRenderDrawBlendMode(renderer_, mode);
+    // Renderers without custom blending (the software one) draw subtraction as ordinary blending.
+    if (failed && mode == subtract_) {
+        subtractWorks_ = false;
+        texture ? SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND) : SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    }
+}
+
+void DrawListRenderer::setDrawColour(const engine::DrawCommand& c) {
+    const SDL_Color col = sdlColour(c.colour, c.alpha);
+    SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+    setBlend(nullptr, c.blend);
+}
+
+void DrawListRenderer::render(const engine::DrawList& list, const PortPlacement& place) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+
+    Mapping m;
+    m.place = place;
+    m.vx = list.viewX;
+    m.vy = list.viewY;
+    m.vw = list.viewW > 0 ? list.viewW : 1;
+    m.vh = list.viewH > 0 ? list.viewH : 1;
+    m.angle = list.viewAngle;
+    m.pw = list.portW;
+    m.ph = list.portH;
+
+    const SDL_Rect clip{static_cast<int>(std::lround(place.x)), static_cast<int>(std::lround(place.y)),
+                        static_cast<int>(std::lround(list.portW * place.pixels)),
+                        static_cast<int>(std::lround(list.portH * place.pixels))};
+    SDL_RenderSetClipRect(renderer_, &clip);
+    const SDL_Color bg = sdlColour(list.clearColour, 1);
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+    SDL_RenderFillRect(renderer_, &clip);
+
+    for (const auto& c : list.commands) {
+        m.screen = c.screen;
+        switch (c.type) {
+            case engine::DrawCommand::Type::Sprite: sprite(c, m); break;
+            case engine::DrawCommand::Type::SpritePart: spritePart(c, m); break;
+            case engine::DrawCommand::Type::Background: background(c, m); break;
+            case engine::DrawCommand::Type::Rect: rect(c, m); break;
+            case engine::DrawCommand::Type::Line: line(c, m); break;
+            case engine::DrawCommand::Type::Circle: circle(c, m); break;
+            case engine::DrawCommand::Type::Text: text(c, m); break;
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void DrawListRenderer::sprite(const engine::DrawCommand& c, const Mapping& m) {
+    AtlasTextures::Frame f;
+    if (!textures_ || !textures_->frame(c.sprite, c.frame, f) || c.alpha <= 0) return;
+    const auto& info = sprites_.info(c.sprite);
+    const double ax = std::abs(c.xscale), ay = std::abs(c.yscale);
+    if (ax == 0 || ay == 0) return;
+    const SDL_FPoint p = m.map(c.x, c.y);
+    // The origin mirrors with the picture, so a mirrored ship still sits on its own position.
+    const double ox = (c.xscale < 0 ? info.width - info.originX : info.originX) * ax * m.sx();
+    const double oy = (c.yscale < 0 ? info.height - info.originY : info.originY) * ay * m.sy();
+    const SDL_FRect dst{static_cast<float>(p.x - ox), static_cast<float>(p.y - oy),
+                        static_cast<float>(info.width * ax * m.sx()), static_cast<float>(info.height * ay * m.sy())};
+    const SDL_FPoint centre{static_cast<float>(ox), static_cast<float>(oy)};
+    const SDL_Rect src{f.rect->x, f.rect->y, f.rect->w, f.rect->h};
+    const int flip = (c.xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (c.yscale < 0 ? SDL_FLIP_VERTICAL : 0);
+    const SDL_Color tint = sdlColour(c.colour, c.alpha);
+    SDL_SetTextureColorMod(f.texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(f.texture, tint.a);
+    setBlend(f.texture, c.blend);
+    SDL_RenderCopyExF(renderer_, f.texture, &src, &dst, m.turn() - c.angle, &centre, static_cast<SDL_RendererFlip>(flip));
+}
+
+void DrawListRenderer::spritePart(const engine::DrawCommand& c, const Mapping& m) {
+    AtlasTextures::Frame f;
+    if (!textures_ || !textures_->frame(c.sprite, c.frame, f) || c.alpha <= 0) return;
+    const auto& info = sprites_.info(c.sprite);
+    // The part, in frame pixels, kept inside the frame.
+    const double left = std::clamp(c.partLeft, 0.0, info.width), top = std::clamp(c.partTop, 0.0, info.height);
+    const double width = std::clamp(c.partWidth, 0.0, info.width - left);
+    const double height = std::clamp(c.partHeight, 0.0, info.height - top);
+    const double ax = std::abs(c.xscale), ay = std::abs(c.yscale);
+    if (width <= 0 || height <= 0 || ax == 0 || ay == 0) return;
+    const double kx = f.rect->w / info.width, ky = f.rect->h / info.height;
+    const SDL_Rect src{f.rect->x + static_cast<int>(std::lround(left * kx)), f.rect->y + static_cast<int>(std::lround(top * ky)),
+                       std::max(1, static_cast<int>(std::lround(width * kx))),
+                       std::max(1, static_cast<int>(std::lround(height * ky)))};
+    const SDL_FPoint p = m.map(c.x, c.y);
+    const double w = width * ax * m.sx(), h = height * ay * m.sy();
+    // The part's top-left corner sits at the position; a negative scale mirrors it back over it.
+    const double ox = c.xscale < 0 ? w : 0, oy = c.yscale < 0 ? h : 0;
+    const SDL_FRect dst{static_cast<float>(p.x - ox), static_cast<float>(p.y - oy), static_cast<float>(w),
+                        static_cast<float>(h)};
+    const SDL_FPoint centre{static_cast<float>(ox), static_cast<float>(oy)};
+    const int flip = (c.xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (c.yscale < 0 ? SDL_FLIP_VERTICAL : 0);
+    const SDL_Color tint = sdlColour(c.colour, c.alpha);
+    SDL_SetTextureColorMod(f.texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(f.texture, tint.a);
+    setBlend(f.texture, c.blend);
+    SDL_RenderCopyExF(renderer_, f.texture, &src, &dst, m.turn(), &centre, static_cast<SDL_RendererFlip>(flip));
+}
+
+void DrawListRenderer::background(const engine::DrawCommand& c, const Mapping& m) {
+    AtlasTextures::Frame f;
+    if (!textures_ || !textures_->frame(c.sprite, 0, f) || c.alpha <= 0) return;
+    const auto& info = sprites_.info(c.sprite);
+    const double w = info.width, h = info.height;
+    const engine::Rect seen = m.visible();
+    // The copies that cover what the port shows, starting from the one at the layer's position.
+    const double x0 = c.tileX ? c.x + std::floor((seen.left - c.x) / w) * w : c.x;
+    const double y0 = c.tileY ? c.y + std::floor((seen.top - c.y) / h) * h : c.y;
+    const double x1 = c.tileX ? seen.right : c.x + w / 2;
+    const double y1 = c.tileY ? seen.bottom : c.y + h / 2;
+    const SDL_Color tint = sdlColour(c.colour, c.alpha);
+    SDL_SetTextureColorMod(f.texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(f.texture, tint.a);
+    setBlend(f.texture, c.blend);
+    const SDL_Rect src{f.rect->x, f.rect->y, f.rect->w, f.rect->h};
+    const bool upright = std::fmod(m.turn(), 360.0) == 0;
+    for (double ty = y0; ty < y1; ty += h)
+        for (double tx = x0; tx < x1; tx += w) {
+            const SDL_FPoint a = m.map(tx, ty);
+            if (upright) {
+                // Whole output pixels on both edges, so neighbouring copies meet without a seam.
+                const SDL_FPoint b = m.map(tx + w, ty + h);
+                const float l = std::round(a.x), t = std::round(a.y);
+                const SDL_FRect dst{l, t, std::round(b.x) - l, std::round(b.y) - t};
+                SDL_RenderCopyF(renderer_, f.texture, &src, &dst);
+            } else {
+                const SDL_FRect dst{a.x, a.y, static_cast<float>(w * m.sx()), static_cast<float>(h * m.sy())};
+                const SDL_FPoint corner{0, 0};
+                SDL_RenderCopyExF(renderer_, f.texture, &src, &dst, m.turn(), &corner, SDL_FLIP_NONE);
+            }
+        }
+}
+
+void DrawListRenderer::rect(const engine::DrawCommand& c, const Mapping& m) {
+    const double l = std::min(c.x, c.x2), r = std::max(c.x, c.x2), t = std::min(c.y, c.y2), b = std::max(c.y, c.y2);
+    const std::array<SDL_FPoint, 4> corners{m.map(l, t), m.map(r, t), m.map(r, b), m.map(l, b)};
+    if (c.outline) {
+        setDrawColour(c);
+        const std::array<SDL_FPoint, 5> loop{corners[0], corners[1], corners[2], corners[3], corners[0]};
+        SDL_RenderDrawLinesF(renderer_, loop.data(), static_cast<int>(loop.size()));
+        return;
+    }
+    if (std::fmod(m.turn(), 360.0) == 0) {
+        // Upright rectangles take the renderer's own fill, which blends alike on every renderer.
+        setDrawColour(c);
+        const SDL_FRect r{corners[0].x, corners[0].y, corners[2].x - corners[0].x, corners[2].y - corners[0].y};
+        SDL_RenderFillRectF(renderer_, &r);
+        return;
+    }
+    setBlend(nullptr, c.blend);
+    const SDL_Color col = sdlColour(c.colour, c.alpha);
+    std::array<SDL_Vertex, 4> v{};
+    for (std::size_t i = 0; i < 4; ++i) v[i] = {corners[i], col, {0, 0}};
+    const std::array<int, 6> idx{0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, nullptr, v.data(), 4, idx.data(), 6);
+}
+
+void DrawListRenderer::line(const engine::DrawCommand& c, const Mapping& m) {
+    setDrawColour(c);
+    const SDL_FPoint a = m.map(c.x, c.y), b = m.map(c.x2, c.y2);
+    SDL_RenderDrawLineF(renderer_, a.x, a.y, b.x, b.y);
+}
+
+void DrawListRenderer::circle(const engine::DrawCommand& c, const Mapping& m) {
+    const double r = std::abs(c.x2);
+    const double outR = r * std::max(m.sx(), m.sy());
+    const int n = std::clamp(static_cast<int>(outR), 16, 96);
+    std::vector<SDL_FPoint> rim(static_cast<std::size_t>(n) + 1);
+    for (int i = 0; i <= n; ++i) {
+        const double a = 2 * 3.14159265358979323846 * i / n;
+        rim[static_cast<std::size_t>(i)] = m.map(c.x + r * std::cos(a), c.y + r * std::sin(a));
+    }
+    if (c.outline) {
+        setDrawColour(c);
+        SDL_RenderDrawLinesF(renderer_, rim.data(), n + 1);
+        return;
+    }
+    setBlend(nullptr, c.blend);
+    const SDL_Color col = sdlColour(c.colour, c.alpha);
+    std::vector<SDL_Vertex> v;
+    v.reserve(static_cast<std::size_t>(n) + 1);
+    v.push_back({m.map(c.x, c.y), col, {0, 0}});
+    for (int i = 0; i < n; ++i) v.push_back({rim[static_cast<std::size_t>(i)], col, {0, 0}});
+    std::vector<int> idx;
+    idx.reserve(static_cast<std::size_t>(n) * 3);
+    for (int i = 0; i < n; ++i) {
+        idx.push_back(0);
+        idx.push_back(1 + i);
+        idx.push_back(1 + (i + 1) % n);
+    }
+    SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+}
+
+void DrawListRenderer::text(const engine::DrawCommand& c, const Mapping& m) {
+    if (!font_ || c.text.empty() || c.alpha <= 0) return;
+    const double cell = (c.screen ? kFontCellRoom / 2 : kFontCellRoom) * std::abs(c.xscale);
+    const double cellY = (c.screen ? kFontCellRoom / 2 : kFontCellRoom) * std::abs(c.yscale);
+    if (cell == 0 || cellY == 0) return;
+    const auto lines = textLines(c.text);
+    const double lineH = kGlyphLineHeight * cellY;
+    const double blockH = (static_cast<double>(lines.size()) - 1) * lineH + kGlyphH * cellY;
+    double top = 0;
+    if (c.valign == engine::VAlign::Middle) top = -blockH / 2;
+    if (c.valign == engine::VAlign::Bottom) top = -blockH;
+
+    const SDL_Color tint = sdlColour(c.colour, c.alpha);
+    SDL_SetTextureColorMod(font_, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(font_, tint.a);
+    setBlend(font_, c.blend);
+    const double cs = engine::dcos(c.angle), sn = engine::dsin(c.angle);
+    const SDL_FPoint corner{0, 0};
+    for (std::size_t li = 0; li < lines.size(); ++li) {
+        const auto& s = lines[li];
+        const double width = s.empty() ? 0 : (static_cast<double>(s.size()) * kGlyphAdvance - 1) * cell;
+        double left = 0;
+        if (c.halign == engine::HAlign::Centre) left = -width / 2;
+        if (c.halign == engine::HAlign::Right) left = -width;
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            const int ch = static_cast<unsigned char>(s[i]) - 32;
+            if (ch <= 0 || ch >= 95) continue;  // space and controls draw nothing
+            // The glyph's corner, offset from the anchor and turned with the text.
+            const double dx = left + static_cast<double>(i) * kGlyphAdvance * cell;
+            const double dy = top + static_cast<double>(li) * lineH;
+            const SDL_FPoint p = m.map(c.x + dx * cs + dy * sn, c.y - dx * sn + dy * cs);
+            const SDL_Rect src{(ch % kFontCols) * kFontCellW + 1, (ch / kFontCols) * kFontCellH + 1, kGlyphW, kGlyphH};
+            const SDL_FRect dst{p.x, p.y, static_cast<float>(kGlyphW * cell * m.sx()),
+                                static_cast<float>(kGlyphH * cellY * m.sy())};
+            SDL_RenderCopyExF(renderer_, font_, &src, &dst, m.turn() - c.angle, &corner, SDL_FLIP_NONE);
+        }
+    }
+}
+
+}  // namespace sdl

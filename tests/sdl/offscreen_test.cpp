@@ -1,0 +1,255 @@
+// Off-screen rendering: a draw list becomes the pixels a player would see, through the window's own
+// drawing code, with the view's offset and turn mapped exactly as the engine maps touches.
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "engine/world.h"
+#include "platform/sdl/offscreen.h"
+#include "tools/art/baker.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr engine::Colour kRed = 0xFF0000, kBlue = 0x0000FF, kGreen = 0x00FF00, kYellow = 0xFFFF00,
+                         kMagenta = 0xFF00FF, kClear = 0x102030;
+
+class OffscreenTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder_ = fs::temp_directory_path() / ("kestrava-offscreen-" + std::to_string(::getpid()));
+        fs::remove_all(folder_);
+        const fs::path art = fs::path(KESTRAVA_SOURCE_DIR) / "tests/art/fixtures/good";
+        art::bake({art.string(), (folder_ / "atlas").string(), ""});
+        sprites_ = new engine::SpriteLibrary;
+        sprites_->loadManifestFolder(art.string());
+    }
+    static void TearDownTestSuite() {
+        delete sprites_;
+        fs::remove_all(folder_);
+    }
+
+    engine::DrawList list() {
+        engine::DrawList l;
+        l.clearColour = kClear;
+        return l;
+    }
+    static engine::DrawCommand sprite(const char* name, double x, double y) {
+        engine::DrawCommand c;
+        c.type = engine::DrawCommand::Type::Sprite;
+        c.sprite = sprites_->find(name);
+        c.x = x;
+        c.y = y;
+        return c;
+    }
+    // Renders and reads the pixels back from the PNG, as a tool looking at the screenshot would.
+    SDL_Surface* shoot(const engine::DrawList& l, int scale = 1) {
+        sdl::OffscreenRenderer r(*sprites_, (folder_ / "atlas").string(), scale);
+        const std::string file = (folder_ / "shot.png").string();
+        EXPECT_TRUE(r.renderPng(l, file)) << r.error();
+        EXPECT_TRUE(r.hasAtlas()) << r.error();
+        SDL_Surface* loaded = IMG_Load(file.c_str());
+        if (!loaded) return nullptr;
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(loaded);
+        shots_.push_back(s);
+        return s;
+    }
+    static engine::Colour at(SDL_Surface* s, double x, double y) {
+        const int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y));
+        if (ix < 0 || iy < 0 || ix >= s->w || iy >= s->h) return 0xDEADBEEF;
+        return static_cast<const Uint32*>(s->pixels)[iy * (s->pitch / 4) + ix] & 0xFFFFFF;
+    }
+    ~OffscreenTest() override {
+        for (auto* s : shots_) SDL_FreeSurface(s);
+    }
+
+    static inline fs::path folder_;
+    static inline engine::SpriteLibrary* sprites_ = nullptr;
+    std::vector<SDL_Surface*> shots_;
+};
+
+TEST_F(OffscreenTest, APictureLandsAtItsPlaceInItsColoursAndNothingElseIsDrawn) {
+    auto l = list();
+    l.commands.push_back(sprite("sTestDuo", 200, 300));  // display (100, 150), 20 x 20 around it
+    SDL_Surface* s = shoot(l);
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->w, 480);
+    ASSERT_EQ(s->h, 720);
+    EXPECT_EQ(at(s, 93, 150), kRed);
+    EXPECT_EQ(at(s, 107, 150), kBlue);
+    EXPECT_EQ(at(s, 93, 142), kRed);
+    EXPECT_EQ(at(s, 107, 158), kBlue);
+    for (auto [x, y] : {std::pair{86, 150}, {114, 150}, {100, 136}, {100, 164}, {0, 0}, {479, 719}, {300, 500}})
+        EXPECT_EQ(at(s, x, y), kClear) << x << "," << y;
+}
+
+TEST_F(OffscreenTest, FramesMirroringTintAndAlphaShowInThePixels) {
+    auto l = list();
+    auto mirrored = sprite("sTestDuo", 200, 300);
+    mirrored.xscale = -1;
+    l.commands.push_back(mirrored);
+    for (int f = 0; f < 3; ++f) {
+        auto a = sprite("sTestAnim", 400 + 100 * f, 600);
+        a.frame = f;
+        l.commands.push_back(a);
+    }
+    auto tinted = sprite("sTestDuo", 200, 800);  // white tint is the picture; green tint kills red and blue
+    tinted.colour = kGreen;
+    l.commands.push_back(tinted);
+    auto ghost = sprite("sTestDuo", 600, 800);
+    ghost.alpha = 0;
+    l.commands.push_back(ghost);
+    SDL_Surface* s = shoot(l);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(at(s, 93, 150), kBlue);
+    EXPECT_EQ(at(s, 107, 150), kRed);
+    EXPECT_EQ(at(s, 200, 300), kRed);
+    EXPECT_EQ(at(s, 250, 300), kGreen);
+    EXPECT_EQ(at(s, 300, 300), kBlue);
+    EXPECT_EQ(at(s, 93, 400), 0x000000u);
+    EXPECT_EQ(at(s, 300, 400), kClear);
+}
+
+TEST_F(OffscreenTest, RectanglesFillAndAddTheirColour) {
+    auto l = list();
+    engine::DrawCommand r;
+    r.type = engine::DrawCommand::Type::Rect;
+    r.x = 600;
+    r.y = 800;
+    r.x2 = 700;
+    r.y2 = 900;
+    r.colour = kBlue;
+    l.commands.push_back(r);
+    r.x = 650;
+    r.x2 = 750;
+    r.colour = kRed;
+    r.blend = engine::Blend::Add;
+    l.commands.push_back(r);
+    engine::DrawCommand overlay = r;  // screen overlay: display pixels, whatever the view
+    overlay.screen = true;
+    overlay.blend = engine::Blend::Normal;
+    overlay.x = 10;
+    overlay.y = 10;
+    overlay.x2 = 30;
+    overlay.y2 = 30;
+    overlay.colour = kGreen;
+    l.commands.push_back(overlay);
+    SDL_Surface* s = shoot(l);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(at(s, 310, 425), kBlue);
+    EXPECT_EQ(at(s, 340, 425), kMagenta) << "red added onto blue";
+    EXPECT_EQ(at(s, 370, 425), 0xFF2030u) << "red added onto the clear colour";
+    EXPECT_EQ(at(s, 290, 425), kClear);
+    EXPECT_EQ(at(s, 300, 455), kClear);
+    EXPECT_EQ(at(s, 20, 20), kGreen);
+}
+
+TEST_F(OffscreenTest, TiledBackgroundCoversTheViewWithoutSeams) {
+    auto l = list();
+    l.viewX = 10;  // the stripes start 10 room pixels left of and 20 above the view
+    l.viewY = 20;
+    engine::DrawCommand b;
+    b.type = engine::DrawCommand::Type::Background;
+    b.sprite = sprites_->find("bTestStripes");
+    b.tileX = b.tileY = true;
+    l.commands.push_back(b);
+    SDL_Surface* s = shoot(l);
+    ASSERT_NE(s, nullptr);
+    // Room y within a tile: 0..31 yellow, 32..63 magenta; display y = (room y - 20) / 2.
+    for (int y = 0; y < 720; ++y) {
+        const int roomY = y * 2 + 20 + 1;
+        const bool inTop = (roomY % 64) < 32;
+        const auto c = at(s, 5, y);
+        const bool nearEdge = (roomY % 32) < 2 || (roomY % 32) > 30;
+        if (!nearEdge) EXPECT_EQ(c, inTop ? kYellow : kMagenta) << "row " << y;
+        else EXPECT_TRUE(c == kYellow || c == kMagenta || ((c >> 16) == 0xFF && (c & 0xFF) > 0x40)) << "row " << y;
+    }
+    for (int x = 0; x < 480; ++x) EXPECT_EQ(at(s, x, 1), kYellow) << "column " << x;
+}
+
+// The view's offset and turn, against the engine's own room-to-display mapping.
+struct ViewCase {
+    const char* name;
+    double viewX, viewY, viewAngle, spriteAngle, xscale;
+};
+
+class ViewMappingTest : public OffscreenTest, public ::testing::WithParamInterface<ViewCase> {};
+
+TEST_P(ViewMappingTest, PicturesSitWhereTheViewPutsThem) {
+    const auto& p = GetParam();
+    auto l = list();
+    l.viewX = p.viewX;
+    l.viewY = p.viewY;
+    l.viewAngle = p.viewAngle;
+    const double x = p.viewX + 300, y = p.viewY + 500;
+    auto c = sprite("sTestDuo", x, y);
+    c.angle = p.spriteAngle;
+    c.xscale = p.xscale;
+    l.commands.push_back(c);
+    SDL_Surface* s = shoot(l);
+    ASSERT_NE(s, nullptr);
+    engine::View v;
+    v.x = p.viewX;
+    v.y = p.viewY;
+    v.angle = p.viewAngle;
+    // The picture's red half lies 12 room pixels to its own left, turned with it (y grows down).
+    const double side = p.xscale < 0 ? -12 : 12;
+    const double dx = side * engine::dcos(p.spriteAngle), dy = -side * engine::dsin(p.spriteAngle);
+    const auto redAt = v.roomToDisplay(x - dx, y - dy), blueAt = v.roomToDisplay(x + dx, y + dy);
+    EXPECT_EQ(at(s, redAt.x, redAt.y), kRed) << redAt.x << "," << redAt.y;
+    EXPECT_EQ(at(s, blueAt.x, blueAt.y), kBlue) << blueAt.x << "," << blueAt.y;
+    const auto away = v.roomToDisplay(x + 3 * dx, y + 3 * dy);
+    EXPECT_EQ(at(s, away.x, away.y), kClear);
+}
+
+INSTANTIATE_TEST_SUITE_P(Offscreen, ViewMappingTest,
+                         ::testing::Values(ViewCase{"Plain", 0, 0, 0, 0, 1}, ViewCase{"Offset", 96, 8800, 0, 0, 1},
+                                           ViewCase{"ViewTurned90", 0, 0, 90, 0, 1},
+                                           ViewCase{"ViewTurned30", 50, 100, 30, 0, 1},
+                                           ViewCase{"PictureTurned90", 0, 0, 0, 90, 1},
+                                           ViewCase{"BothTurnedAndMirrored", 40, 1000, -20, 60, -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OffscreenTest, TextDrawsInsideItsBoxWithTheBuiltInFont) {
+    auto l = list();
+    engine::DrawCommand t;
+    t.type = engine::DrawCommand::Type::Text;
+    t.text = "88";
+    t.x = 480;
+    t.y = 720;
+    t.colour = kYellow;
+    t.halign = engine::HAlign::Centre;
+    t.valign = engine::VAlign::Middle;
+    l.commands.push_back(t);
+    SDL_Surface* s = shoot(l);
+    ASSERT_NE(s, nullptr);
+    // "88" centred on display (240, 360): 11 cells wide, 7 high, 2 display pixels a cell.
+    int lit = 0;
+    for (int y = 340; y < 380; ++y)
+        for (int x = 200; x < 280; ++x) {
+            const bool inside = x >= 229 && x < 251 && y >= 353 && y < 367;
+            if (at(s, x, y) == kYellow) {
+                ++lit;
+                EXPECT_TRUE(inside) << x << "," << y;
+            }
+        }
+    EXPECT_GT(lit, 40);
+}
+
+TEST_F(OffscreenTest, LargerScaleUsesTheFinerAtlas) {
+    auto l = list();
+    l.commands.push_back(sprite("sTestDuo", 200, 300));
+    SDL_Surface* s = shoot(l, 2);
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->w, 960);
+    EXPECT_EQ(at(s, 182, 300), kRed);
+    EXPECT_EQ(at(s, 218, 300), kBlue);
+    EXPECT_EQ(at(s, 200, 276), kClear);
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+// kestrava-bake-art: turns the SVG art into texture atlases and a contact sheet at build time.
+//   kestrava-bake-art --art assets/art --out build/assets/atlas [--contact-sheet FILE]
+//                     [--scales 0.5,1.0] [--page-size 2048]
+// Exit status 1 with a message naming the file when the art is broken; 2 on bad arguments.
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "tools/art/baker.h"
+
+int main(int argc, char** argv) {
+    art::BakeOptions o;
+    auto usage = [] {
+        std::cerr << "usage: kestrava-bake-art --art DIR --out DIR [--contact-sheet FILE] [--scales 0.5,1.0] "
+                     "[--page-size N] [--threads N]\n";
+        return 2;
+    };
+    try {
+        for (int i = 1; i < argc; ++i) {
+            const std::string a = argv[i];
+            if (i + 1 >= argc) return usage();
+            const std::string v = argv[++i];
+            if (a == "--art") o.artFolder = v;
+            else if (a == "--out") o.outFolder = v;
+            else if (a == "--contact-sheet") o.contactSheet = v;
+            else if (a == "--page-size") o.pageSize = std::stoi(v);
+            else if (a == "--threads") o.threads = std::stoi(v);
+            else if (a == "--scales") {
+                o.scales.clear();
+                std::stringstream s(v);
+                for (std::string part; std::getline(s, part, ',');) o.scales.push_back(std::stod(part));
+            } else return usage();
+        }
+    } catch (const std::exception&) {
+        return usage();
+    }
+    if (o.artFolder.empty() || o.outFolder.empty() || o.scales.empty() || o.pageSize < 64) return usage();
+
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        const auto report = art::bake(o);
+        for (const auto& w : report.warnings) std::cerr << "kestrava-bake-art: warning: " << w << "\n";
+        const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::printf("kestrava-bake-art: %d pictures (%d frames) in %d families; re-baked %zu families in %.2f s\n",
+                    report.pictures, report.frames, report.families, report.rebaked.size(), secs);
+    } catch (const std::exception& e) {
+        std::cerr << "kestrava-bake-art: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}

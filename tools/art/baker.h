@@ -1,0 +1,65 @@
+// The art baker: reads every family's manifest below the art folder, rasterises each picture at
+// every display scale, packs the frames onto atlas pages (one family's pictures together, large
+// backgrounds on pages of their own) and writes the pages, an index per scale and a contact sheet.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tools/art/image.h"
+
+namespace art {
+
+// Every error names the file at fault first ("assets/art/ui/sButton.svg: ...").
+struct BakeError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct PictureRow {
+    std::string name;
+    std::string svg;       // path of the SVG file
+    std::string manifest;  // path of the manifest that lists it
+    int frames = 1;
+    double width = 1, height = 1;  // one frame, room pixels
+    [[nodiscard]] bool isBackground() const { return !name.empty() && name[0] == 'b'; }
+};
+
+struct Family {
+    std::string name;  // the manifest's folder below the art folder ("player", "enemies")
+    std::string manifest;
+    std::vector<PictureRow> pictures;
+};
+
+// Reads every manifest.json below `artFolder` and checks the folder against them: every row names an
+// SVG that exists, every SVG has a row, no picture name is used twice. Throws BakeError.
+std::vector<Family> scanArt(const std::string& artFolder);
+
+// The picture's frames at `scale` page pixels per room pixel, each round(width * scale) x
+// round(height * scale). Throws BakeError naming the SVG when it does not parse or render.
+std::vector<Image> rasterise(const PictureRow& picture, double scale);
+
+struct BakeOptions {
+    std::string artFolder;
+    std::string outFolder;      // gets one folder per scale
+    std::string contactSheet;   // "" for none
+    std::vector<double> scales{0.5, 1.0};
+    int pageSize = 2048;
+    int threads = 0;            // 0: one per processor, at most 8
+};
+
+struct BakeReport {
+    int families = 0, pictures = 0, frames = 0;
+    std::vector<std::string> rebaked;   // families rasterised this time (the rest came from the cache)
+    std::vector<std::string> warnings;  // e.g. an SVG whose shape does not match its row
+};
+
+// Bakes the atlases, re-rasterising only the families whose manifest or SVGs changed since the last
+// bake into the same folder. Throws BakeError.
+BakeReport bake(const BakeOptions& options);
+
+// Draws every picture of the baked atlas (all frames), labelled with its name, on one PNG.
+void writeContactSheet(const std::vector<Family>& families, const std::string& atlasScaleFolder,
+                       const std::string& pngFile);
+
+}  // namespace art
