@@ -1,0 +1,62 @@
+#include "player/finish.h"
+
+#include "enemies/shots.h"
+#include "level/colliders.h"
+#include "player/ship.h"
+
+namespace kestrava {
+
+namespace {
+// The ship out-climbs the view by this much once it leaves, up to this far above the top limit.
+constexpr double kLeaveBoost = 12, kLeaveReach = 800;
+constexpr int kLeaveFrames = 600;
+// The win box starts far below the view and rises into it by itself.
+constexpr double kWinBoxLeft = -50, kWinBoxBelowTop = 1728 + 17304;
+}  // namespace
+
+void oFinish::declare(engine::Declare<oFinish>& d) { d.sprite("sFinish"); }
+
+void oFinish::onCreate() { create<oFin>(x, y); }
+
+void oFin::declare(engine::Declare<oFin>& d) {
+    d.sprite("sFinish");
+    d.touching(&oFin::comesIntoView);
+}
+
+void oFin::comesIntoView(oCollider&) {
+    world().forEach<oPlayer>([](oPlayer& p) { p.timer[oPlayer::kCheerFace] = 1; });
+    timer[kSendOut] = kSendOutFrames;
+    timer[kWinBox] = kWinBoxFrames;
+    timer[kClearShots] = 1;
+    // Without the view-top collider this can happen only once.
+    world().forEach<oCollider>([](oCollider& c) { c.destroy(); });
+}
+
+void oFin::onTimer(int n) {
+    switch (n) {
+        case kSendOut:
+            world().forEach<oPlayer>([&](oPlayer& p) {
+                p.clampPos = kLeaveReach;
+                p.canDrag = 0;
+                p.canPlayerShoot = 0;
+                p.timer[oPlayer::kLeave] = kLeaveFrames;
+                p.setVspeed(-(g().viewMovement + kLeaveBoost));
+            });
+            audio().play("sndHeroShout", false);
+            return;
+        case kWinBox: {
+            const engine::View& v = view();
+            auto& kinds = engine::Kinds::registry();
+            world().create(kinds.find("oWinBox"), v.x + kWinBoxLeft, v.y + kWinBoxBelowTop);
+            world().create(kinds.find("oWinStarsGenerator"), v.x, v.y);
+            return;
+        }
+        case kClearShots:
+            world().forEach<oShooterBullet>([](oShooterBullet& s) { s.destroy(); });
+            timer[kClearShots] = 1;
+            return;
+        default: return;
+    }
+}
+
+}  // namespace kestrava

@@ -1,0 +1,248 @@
+#include "player/ship.h"
+
+#include <algorithm>
+#include <array>
+
+#include "core/registry.h"
+#include "enemies/enemy.h"
+#include "enemies/shots.h"
+#include "player/finish.h"
+#include "player/fire.h"
+
+namespace kestrava {
+
+namespace {
+
+// The ship flies in from 640 pixels below where the room places it, rising at 10 pixels a frame
+// faster than the view and slowing under gravity until the entry ends.
+constexpr double kEntryDrop = 640, kEntryGravity = 0.1, kEntryBoost = 10;
+constexpr int kEntryFrames = 150, kFireStartFrames = 90, kHurtFrames = 60;
+
+// The ship keeps this far from the room's sides and from the view's top and bottom edges.
+constexpr double kSideMargin = 125, kEdgeMargin = 105;
+
+constexpr double kFlameBelow = 146;
+constexpr double kShadowStartX = -110, kShadowStartY = 60;
+// The shadow sits one eighth of the way from the ship towards this point of the view.
+constexpr double kShadowFocusX = 576, kShadowFocusBelowTop = 864;
+constexpr double kFaceX = 2, kFaceY = -72;
+
+// Character 1..6 chooses the ship's picture and nothing else; any other character flies ship 1.
+constexpr std::array<const char*, 6> kShipPictures = {"sPlayer1", "sPlayer2", "sPlayer3",
+                                                      "sPlayer4", "sPlayer5", "sPlayer6"};
+
+}  // namespace
+
+void oPlayer::declare(engine::Declare<oPlayer>& d) {
+    d.sprite("sPlayer1");
+    d.touching(&oPlayer::hitByEnemy);
+    d.touching(&oPlayer::hitByShot);
+}
+
+void oPlayer::onCreate() {
+    y += kEntryDrop;
+    gravity = kEntryGravity;
+    gravityDirection = 270;
+    timer[kEntryEnd] = kEntryFrames;
+    timer[kFireOn] = kFireStartFrames;
+
+    dragged = 0;
+    clampPos = 0;
+    canDrag = 1;
+    canPlayerShoot = 0;
+    shootFrequency = 7;
+    bulletVolume = 1;
+    bulletGap = 7;
+    g().dirVar = 1;
+    g().expression = "sFaceNormal";
+    bulletType = 1;
+    g().playerBulStrength = 1;
+
+    // Falls due while the fire is still off, so it does nothing and the loop waits for timer 8.
+    timer[kVolley] = 1;
+
+    fire_ = create<oFire>(x, y).handle();
+    collector_ = create<oStarCollector>(x, y).handle();
+    shadow_ = create<oPlayerShadow>(x + kShadowStartX, y + kShadowStartY).handle();
+
+    const double type = g().playerType;
+    const bool known = type >= 1 && type <= 6 && type == static_cast<int>(type);
+    sprite = spriteNamed(known ? kShipPictures[static_cast<std::size_t>(type) - 1] : kShipPictures[0]);
+    if (type == 3) g().bullet3Angle = 75;
+
+    setVspeed(-(g().viewMovement + kEntryBoost));
+}
+
+void oPlayer::onStep() {
+    if (canDrag == 1 && dragged == 1) {
+        x = world().touchX() - xpart;
+        y = world().touchY() - ypart;
+    }
+    // Limits apply whether dragged or not, so the entry starts at the bottom edge of the allowed area.
+    const engine::View& v = view();
+    x = std::min(std::max(x, kSideMargin), world().roomWidth() - kSideMargin);
+    y = std::min(std::max(y, v.y + kEdgeMargin - clampPos), v.y + v.h - kEdgeMargin);
+}
+
+void oPlayer::onEndStep() {
+    engine::World& w = world();
+    if (auto* f = w.get<oFire>(fire_)) {
+        f->x = x;
+        f->y = y + kFlameBelow;
+    }
+    if (auto* c = w.get<oStarCollector>(collector_)) {
+        c->x = x;
+        c->y = y;
+    }
+    if (auto* s = w.get<oPlayerShadow>(shadow_)) {
+        s->x = x - (x - kShadowFocusX) / 8;
+        s->y = y - (y - view().y - kShadowFocusBelowTop) / 8;
+    }
+}
+
+void oPlayer::fire() { runFirePattern(*this, bulletType); }
+
+void oPlayer::onTimer(int n) {
+    switch (n) {
+        case kVolley:
+            // With the fire off the loop stops; whoever turns it back on sets this timer again.
+            if (canPlayerShoot != 1) return;
+            fire();
+            bulletVolume -= 1;
+            timer[kBurst] = static_cast<int>(bulletGap);
+            timer[kVolley] = static_cast<int>(shootFrequency);
+            return;
+        case kBurst:
+            // A burst in progress goes on even after the fire is turned off.
+            if (bulletVolume > 0) {
+                fire();
+                bulletVolume -= 1;
+                timer[kBurst] = static_cast<int>(bulletGap);
+            } else {
+                bulletVolume = 1;
+            }
+            return;
+        case kLeave: {
+            // The ship is long out of sight: stop the view and let the ground run on beneath it.
+            world().background(0).vspeed = g().viewMovement - 1;
+            g().viewMovement = 0;
+            const engine::KindId cloud = engine::Kinds::registry().find("oCloud");
+            if (engine::Instance* firstCloud = world().first(cloud)) {
+                const double speed = firstCloud->vspeed() == 2 ? 6 : 7;
+                world().forEach(cloud, [&](engine::Instance& c) { c.setVspeed(speed); });
+            }
+            explode();
+            return;
+        }
+        case kHurtFace: g().expression = "sFaceNormal"; return;
+        case kCheerFace:
+            g().expression = "sFaceCheer";
+            timer[kCheerFace] = 1;
+            return;
+        case kPickupEnd:
+            bulletType = 1;
+            g().playerBulStrength = 1;
+            return;
+        case kEntryEnd:
+            gravity = 0;
+            setVspeed(-g().viewMovement);
+            canDrag = 1;
+            return;
+        case kFireOn:
+            canPlayerShoot = 1;
+            if (auto* s = world().get<oPlayerShadow>(shadow_)) s->visible = true;
+            timer[kVolley] = 1;
+            return;
+        case kLoss:
+            world().background(0).vspeed = 0;
+            g().viewMovement = 0;
+            explode();
+            return;
+        default: return;
+    }
+}
+
+void oPlayer::explode() {
+    create<oHeroBlast>(x, y);
+    destroy();
+}
+
+void oPlayer::hurt() {
+    g().expression = "sFaceHurt";
+    timer[kHurtFace] = kHurtFrames;
+}
+
+void oPlayer::onPressAnywhere() {
+    if (canDrag != 1) return;
+    dragged = 1;
+    xpart = world().touchX() - x;
+    ypart = world().touchY() - y;
+}
+
+void oPlayer::onReleaseAnywhere() { dragged = 0; }
+
+void oPlayer::onDraw(engine::Draw& d) {
+    drawSelf(d);
+    const engine::SpriteId face = spriteNamed(g().expression);
+    if (world().sprites().valid(face)) d.sprite(face, 0, x + kFaceX, y + kFaceY);
+}
+
+void oPlayer::describe(nlohmann::json& out) const {
+    out["dragged"] = dragged;
+    out["xpart"] = xpart;
+    out["ypart"] = ypart;
+    out["canDrag"] = canDrag;
+    out["clampPos"] = clampPos;
+    out["canPlayerShoot"] = canPlayerShoot;
+    out["bulletType"] = bulletType;
+    out["shootFrequency"] = shootFrequency;
+    out["bulletVolume"] = bulletVolume;
+    out["bulletGap"] = bulletGap;
+}
+
+void oFire::declare(engine::Declare<oFire>& d) {
+    d.sprite("sFire");
+    d.depth(-1);
+}
+
+void oFire::onCreate() { imageSpeed = 1.0 / 3; }
+
+void oStarCollector::declare(engine::Declare<oStarCollector>& d) {
+    d.sprite("sStarCollector");
+    d.depth(1);
+}
+
+void oStarCollector::onCreate() {
+    imageXscale = kScale;
+    imageYscale = kScale;
+}
+
+void oPlayerShadow::declare(engine::Declare<oPlayerShadow>& d) {
+    d.sprite("sPlayerShadow");
+    d.depth(10);  // on the ground, beneath the ship and its shots
+}
+
+void oHeroBlast::declare(engine::Declare<oHeroBlast>& d) {
+    d.sprite("sHeroBlast");
+    d.depth(-1);
+}
+
+void oHeroBlast::onCreate() {
+    imageSpeed = 1.0 / 3;
+    imageXscale = 2;
+    imageYscale = 2;
+}
+
+void registerPlayerKinds() {
+    engine::kindOf<oPlayer>();
+    engine::kindOf<oFire>();
+    engine::kindOf<oStarCollector>();
+    engine::kindOf<oPlayerShadow>();
+    engine::kindOf<oHeroBlast>();
+    engine::kindOf<oPlayerBullet1>();
+    engine::kindOf<oPlayerBullet8>();
+    engine::kindOf<oFinish>();
+    engine::kindOf<oFin>();
+}
+
+}  // namespace kestrava
