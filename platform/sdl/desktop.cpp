@@ -18,6 +18,9 @@ namespace sdl {
 namespace {
 
 constexpr double kStep = 1.0 / 60;
+// When the program started (static initialisation runs before main): KESTRAVA_STARTUP_TRACE=1
+// prints how long the first frame took to reach the screen.
+const auto kLaunch = std::chrono::steady_clock::now();
 // After a stall (a dragged window, a breakpoint) the game does not race to catch up.
 constexpr int kMaxStepsPerDraw = 5;
 
@@ -59,7 +62,7 @@ private:
     std::unique_ptr<DrawListRenderer> drawer_;
     engine::DrawList list_;
     std::vector<engine::InputEvent> pending_;
-    bool running_ = true, held_ = false, screenshotAsked_ = false;
+    bool running_ = true, held_ = false, screenshotAsked_ = false, presented_ = false;
     SDL_FingerID finger_ = 0;
     bool fingerDown_ = false;
     double lastX_ = 0, lastY_ = 0;  // display pixels of the held touch
@@ -125,7 +128,7 @@ void Desktop::chooseAtlas() {
         } catch (const std::exception& e) {
             std::cerr << "kestrava: " << e.what() << "\n";
         }
-    } else {
+    } else if (!o_.atlasFolder.empty()) {
         std::cerr << "kestrava: no baked atlas in \"" << o_.atlasFolder << "\"; pictures are left out\n";
     }
     drawer_ = std::make_unique<DrawListRenderer>(renderer_, world_.sprites(), atlas_.get());
@@ -137,8 +140,8 @@ void Desktop::toDisplay(double wx, double wy, double& dx, double& dy) const {
     SDL_GetWindowSize(window_, &w, &h);
     const double pw = world_.view().portW, ph = world_.view().portH;
     const auto place = fitPort(pw, ph, w, h);
-    dx = std::clamp((wx - place.x) / place.pixels, 0.0, pw - 1);
-    dy = std::clamp((wy - place.y) / place.pixels, 0.0, ph - 1);
+    dx = std::clamp((wx - place.x) / place.pixels, 0.0, pw);
+    dy = std::clamp((wy - place.y) / place.pixels, 0.0, ph);
 }
 
 void Desktop::touch(engine::InputEvent::Type type, double wx, double wy) {
@@ -263,6 +266,13 @@ void Desktop::drawFrame() {
         saveScreenshot(place);
     }
     SDL_RenderPresent(renderer_);
+    if (!presented_) {
+        presented_ = true;
+        if (const char* trace = SDL_getenv("KESTRAVA_STARTUP_TRACE"); trace && *trace == '1')
+            std::cerr << "kestrava: first frame on screen "
+                      << std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kLaunch).count()
+                      << " ms after launch (" << (atlas_ ? atlas_->loadedPages() : 0) << " atlas pages loaded)\n";
+    }
 }
 
 void Desktop::run() {
@@ -290,6 +300,7 @@ void Desktop::run() {
             lag -= kStep;
             ++steps;
             if (o_.frames >= 0 && ++stepped >= o_.frames) running_ = false;
+            if (o_.finished && o_.finished(world_)) running_ = false;
         }
         if (steps == kMaxStepsPerDraw) lag = std::min(lag, kStep);
         drawFrame();

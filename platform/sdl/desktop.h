@@ -40,6 +40,7 @@ struct DesktopOptions {
     std::function<void(long long frame, const std::vector<engine::InputEvent>&)> onInput;
     engine::InputSource* script = nullptr;  // scripted events, played after the live ones (--input)
     long long frames = -1;                  // stop after this many frames; -1: until the window closes
+    std::function<bool(engine::World&)> finished;  // true once the game closes itself (back on the main menu)
 };
 
 // Runs the started world in a window until it is closed. Returns 0 on a clean close, 1 (with a

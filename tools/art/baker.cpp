@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Raise when the pixels a given input bakes to change, so cached families are baked again.
-constexpr int kBakerVersion = 3;
+constexpr int kBakerVersion = 4;
 // Room for linear filtering: each frame sits in a border of copies of its own edge.
 constexpr int kPad = 2;
 
@@ -254,7 +254,7 @@ FamilyBake packFamily(const Family& fam, const std::vector<std::vector<Image>>& 
         const auto& img = frames[p].front();
         const bool large = fam.pictures[p].isBackground() &&
                            static_cast<double>(img.width) * img.height * frames[p].size() >
-                               0.25 * pageSize * pageSize;
+                               pageSize * pageSize / 16.0;
         if (large) groups.push_back({p});
         else groups.front().push_back(p);
     }
