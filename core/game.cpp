@@ -2,6 +2,10 @@
 
 #include <filesystem>
 
+#include "core/globals.h"
+#include "core/registry.h"
+#include "core/rooms.h"
+
 namespace kestrava {
 
 void loadGameData(GameData& data, const Folders& folders) {
@@ -13,10 +17,17 @@ void loadGameData(GameData& data, const Folders& folders) {
 }
 
 std::string installGame(engine::World& world, const Folders& folders, const LaunchOptions& options) {
+    auto state = std::make_unique<Globals>();
+    if (!options.room.empty()) state->roomAfterStartUp = options.room;
+    world.setState(std::move(state));
+    registerAllKinds();
     world.setRoomFolder(folders.data() + "/rooms");
-    const std::string start = options.room;
-    world.room(start);  // loads and checks it now, so a broken room stops the game before it runs
-    return start;
+    world.setRoomOrder(roomOrder());
+    world.onRoomCode(runRoomCode);
+    // Every room is read and checked now, so a broken room stops the game before it runs.
+    for (const auto& room : world.roomOrder()) world.room(room);
+    if (!options.room.empty()) world.room(options.room);
+    return "rStart";
 }
 
 }  // namespace kestrava

@@ -57,6 +57,11 @@ struct Globals : engine::WorldState {
     std::array<double, 25> levelScore{};  // by level index 1..24; [0] is unused
     std::array<double, 25> bestScore{};
 
+    // ---- the game's own bookkeeping, not part of the game state (left out of the dump) ----
+    // Where the start-up controller goes once the views are fitted: the logo screen, or the room
+    // that the command line's --room names.
+    std::string roomAfterStartUp = "rCompanyLogo";
+
     [[nodiscard]] nlohmann::json toJson() const override;
 };
 

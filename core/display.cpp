@@ -1,0 +1,64 @@
+#include "core/display.h"
+
+#include <cmath>
+
+#include "core/globals.h"
+#include "core/rooms.h"
+
+namespace kestrava {
+
+double StartHeights::forPosition(int position) const {
+    switch (position) {
+        case 2: return posL2;
+        case 3: return posL3;
+        case 4: return posL4;
+        default: return posL1;
+    }
+}
+
+DisplaySize displaySize(const engine::Device& device) {
+    const auto os = device.os();
+    if (os == engine::OsKind::Desktop || os == engine::OsKind::Browser)
+        return {kDesktopDisplayWidth, kDesktopDisplayHeight};
+    // A device that reports no usable size is treated as the base shape rather than dividing by 0.
+    if (device.displayWidth() <= 0 || device.displayHeight() <= 0) return {kDesktopDisplayWidth, kDesktopDisplayHeight};
+    return {device.displayWidth(), device.displayHeight()};
+}
+
+FittedView fitView(DisplaySize display) {
+    const double shape = static_cast<double>(display.height) / display.width;
+    if (shape < kBaseShape) return {std::round(kBaseViewHeight / shape), kBaseViewHeight, false};
+    if (shape > kBaseShape) return {kBaseViewWidth, std::round(kBaseViewWidth * shape), true};
+    return {kBaseViewWidth, kBaseViewHeight, true};
+}
+
+engine::ViewSetup roomViewFor(const std::string& room, DisplaySize display, const StartHeights& heights) {
+    const FittedView fit = fitView(display);
+    engine::ViewSetup v;
+    v.w = fit.width;
+    v.h = fit.height;
+    v.x = kRoomWidth / 2 - fit.width / 2;
+    if (const LevelRoom* level = levelRoom(room))
+        v.y = heights.forPosition(level->position) - kMenuRoomHeight + kMenuRoomHeight / 2 - fit.height / 2;
+    else
+        v.y = kMenuRoomHeight / 2 - fit.height / 2;
+    v.angle = 0;
+    v.visible = true;
+    v.portX = 0;
+    v.portY = 0;
+    v.portW = display.width;
+    v.portH = display.height;
+    return v;
+}
+
+void fitViewsToDisplay(engine::World& w, const StartHeights& heights, const std::vector<std::string>& extraRooms) {
+    const DisplaySize display = displaySize(w.device());
+    auto fit = [&](const std::string& room) {
+        if (room != "rStart") w.setRoomView(room, roomViewFor(room, display, heights));
+    };
+    for (const auto& room : w.roomOrder()) fit(room);
+    for (const auto& room : extraRooms) fit(room);
+    if (!fitView(display).canMove) w.state<Globals>().viewCanMove = 0;
+}
+
+}  // namespace kestrava

@@ -1,0 +1,21 @@
+#include "core/registry.h"
+
+#include "core/startup.h"
+
+namespace kestrava {
+
+void registerCoreKinds() {
+    engine::kindOf<oScreenControl>();
+    engine::kindOf<oCompanyLogo>();
+    engine::kindOf<oLoadingScreen>();
+}
+
+void registerAllKinds() {
+    registerCoreKinds();
+    registerLevelKinds();
+    registerPlayerKinds();
+    registerResultKinds();
+    engine::Kinds::registry().finalize();
+}
+
+}  // namespace kestrava

@@ -1,0 +1,117 @@
+#include "core/startup.h"
+
+#include <algorithm>
+
+#include "core/labels.h"
+#include "core/save.h"
+
+namespace kestrava {
+
+void oScreenControl::onCreate() {
+    positionL1 = positionL2 = positionL3 = positionL4 = 0;
+    const StartHeights base;
+    heights.posL1 = positionL1 != 0 ? positionL1 + 500 : base.posL1;
+    heights.posL2 = positionL2 != 0 ? positionL2 + 500 : base.posL2;
+    heights.posL3 = positionL3 != 0 ? positionL3 + 500 : base.posL3;
+    heights.posL4 = positionL4 != 0 ? positionL4 + 500 : base.posL4;
+
+    Globals& s = g();
+    s.playerBulStrength = 1;
+    s.playerHealth = 100;
+    s.expression = "sFaceNormal";
+    s.viewMovement = 6;
+    s.viewMovementTemp = s.viewMovement;
+    s.viewCanMove = 1;
+    s.bgSpawnTime = 300;
+    s.enemyBulPower = 2;
+    s.enemyPower = 5;
+    s.shake = 0;
+    s.bulletPickupTime = 600;
+    s.turrentRot = 1;
+    s.powerStrength = 5;
+
+    scrLoad(world());
+    scrBestScores(world());
+    scrPowers(world());
+
+    s.monster1H = 3;
+    s.monster2H = 5;
+    s.shooter1H = 5;
+    s.shooter1S = 100;
+    s.shooter1V = 5;
+    s.shooter2H = 7;
+    s.shooter2S = 100;
+    s.shooter2V = 5;
+    s.flyerMo1H = 3;
+    s.flyerMo1S = 100;
+    s.flyerMo2H = 5;
+    s.flyerMo2S = 100;
+    s.flyerMo3H = 5;
+    s.flyerMo3S = 100;
+    s.snakeMo1H = 9;
+    s.snakeMo1S = 100;
+    s.snakeMo2H = 9;
+    s.snakeMo2S = 100;
+    s.enemyBulPower = 2;
+    s.enemyPower = 5;
+
+    // The display options (drawing straight to the screen, no double-tap reports, no power saving,
+    // anti-aliasing and vertical sync) belong to the front end that opens the display. The random
+    // generator is seeded once by the front end too: from the clock, or from --seed so that a
+    // recorded game replays frame for frame.
+
+    scrEnglish(s);
+    timer[0] = 3;
+    s.achieve_system = 0;
+}
+
+void oScreenControl::onTimer(int n) {
+    if (n != 0) return;
+    const std::string next = g().roomAfterStartUp.empty() ? "rCompanyLogo" : g().roomAfterStartUp;
+    fitViewsToDisplay(world(), heights, {next});
+    world().goTo(next);
+}
+
+void oScreenControl::describe(nlohmann::json& out) const {
+    out["positionL1"] = positionL1;
+    out["positionL2"] = positionL2;
+    out["positionL3"] = positionL3;
+    out["positionL4"] = positionL4;
+    out["posL1"] = heights.posL1;
+    out["posL2"] = heights.posL2;
+    out["posL3"] = heights.posL3;
+    out["posL4"] = heights.posL4;
+}
+
+void oCompanyLogo::declare(engine::Declare<oCompanyLogo>& d) { d.sprite("sCompanyLogo"); }
+
+void oCompanyLogo::onCreate() {
+    imageAlpha = 0;
+    imageSpeed = 0;
+    timer[0] = 150;
+}
+
+void oCompanyLogo::onStep() {
+    if (imageAlpha < 1) imageAlpha = std::min(1.0, imageAlpha + kFadeStep);
+}
+
+void oCompanyLogo::onTimer(int n) {
+    if (n == 0) world().goNext();
+}
+
+void oCompanyLogo::onDraw(engine::Draw& d) {
+    if (sprite == engine::kNoSprite) return;
+    d.sprite(sprite, 0, x, y, 1, 1, 0, engine::kWhite, imageAlpha);
+}
+
+void oCompanyLogo::describe(nlohmann::json& out) const { out["alpha"] = imageAlpha; }
+
+void oLoadingScreen::declare(engine::Declare<oLoadingScreen>& d) { d.sprite("sLoadingScreen"); }
+
+void oLoadingScreen::onCreate() { timer[0] = 180; }
+
+void oLoadingScreen::onTimer(int n) {
+    if (n == 0) world().goNext();
+}
+
+}  // namespace kestrava

@@ -1,0 +1,98 @@
+// The real game in a test: the game's data from the source tree, the real room files, recorded
+// audio, a save folder of the test's own and a device of the test's choosing, driven the way the
+// command line drives it (installGame, then start, then frames).
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/game.h"
+#include "core/globals.h"
+#include "engine/audio.h"
+#include "engine/device.h"
+#include "engine/storage.h"
+#include "engine/world.h"
+
+namespace gametest {
+
+// The game's data, read once for the whole test program (the worlds only read it).
+inline const kestrava::GameData& gameData() {
+    static const kestrava::GameData data = [] {
+        kestrava::GameData d;
+        kestrava::loadGameData(d, {KESTRAVA_SOURCE_DIR, KESTRAVA_BINARY_DIR});
+        return d;
+    }();
+    return data;
+}
+
+struct GameFixture : ::testing::Test {
+    kestrava::Folders folders{KESTRAVA_SOURCE_DIR, KESTRAVA_BINARY_DIR};
+    engine::RecordingAudio audio;
+    std::filesystem::path saveDir;
+    std::unique_ptr<engine::IniFileStorage> storage;
+    std::unique_ptr<engine::FixedDevice> device;
+    std::unique_ptr<engine::World> world;
+
+    GameFixture() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        saveDir = std::filesystem::temp_directory_path() / ("kestrava-game-" + name + "-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(saveDir);
+        std::filesystem::create_directories(saveDir);
+        storage = std::make_unique<engine::IniFileStorage>(saveDir);
+    }
+    ~GameFixture() override {
+        world.reset();
+        std::filesystem::remove_all(saveDir);
+    }
+
+    // Makes the world play Kestrava on a device and starts it in the start room, as the command
+    // line does. `room` is what --room names ("" for the road through the logo screen).
+    engine::World& launch(const std::string& room = "", engine::OsKind os = engine::OsKind::Desktop, int displayW = 480,
+                          int displayH = 720, std::uint64_t seed = 7) {
+        device = std::make_unique<engine::FixedDevice>(os, displayW, displayH, true);
+        world.reset();
+        world = std::make_unique<engine::World>(gameData().sprites, gameData().paths, gameData().schedules,
+                                                engine::Services{&audio, storage.get(), device.get(), nullptr}, seed);
+        const std::string first = kestrava::installGame(*world, folders, kestrava::LaunchOptions{room});
+        world->start(first);
+        return *world;
+    }
+
+    // Launches straight into a room (through the start-up, as --room does) and steps until the room
+    // has been entered: the room's first frame is the next step.
+    engine::World& enter(const std::string& room, engine::OsKind os = engine::OsKind::Desktop, int displayW = 480,
+                         int displayH = 720) {
+        launch(room, os, displayW, displayH);
+        for (int i = 0; i < 10 && world->roomName() != room; ++i) world->step();
+        EXPECT_EQ(world->roomName(), room);
+        return *world;
+    }
+
+    kestrava::Globals& g() { return world->state<kestrava::Globals>(); }
+
+    void steps(int n, const std::vector<engine::InputEvent>& first = {}) {
+        for (int i = 0; i < n; ++i) world->step(i == 0 ? first : std::vector<engine::InputEvent>{});
+    }
+
+    // The save file as text, and writing one before the game starts.
+    [[nodiscard]] std::filesystem::path saveFile() const { return saveDir / "save.ini"; }
+    void writeSave(const std::string& text) const { std::ofstream(saveFile(), std::ios::binary) << text; }
+    [[nodiscard]] std::string readSave() const {
+        std::ifstream in(saveFile(), std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+};
+
+}  // namespace gametest
