@@ -242,7 +242,9 @@ void DrawListRenderer::background(const engine::DrawCommand& c, const Mapping& m
                 const SDL_FRect dst{l, t, std::round(b.x) - l, std::round(b.y) - t};
                 SDL_RenderCopyF(renderer_, f.texture, &src, &dst);
             } else {
-                const SDL_FRect dst{a.x, a.y, static_cast<float>(w * m.sx()), static_cast<float>(h * m.sy())};
+                // Turned copies (the screen shake) overlap by a pixel: their edges are not on whole
+                // pixels, and a crack would show the clear colour through the level.
+                const SDL_FRect dst{a.x, a.y, static_cast<float>(w * m.sx() + 1), static_cast<float>(h * m.sy() + 1)};
                 const SDL_FPoint corner{0, 0};
                 SDL_RenderCopyExF(renderer_, f.texture, &src, &dst, m.turn(), &corner, SDL_FLIP_NONE);
             }
