@@ -14,6 +14,7 @@ void registerAllKinds() {
     registerCoreKinds();
     registerLevelKinds();
     registerPlayerKinds();
+    registerEnemyKinds();
     registerResultKinds();
     engine::Kinds::registry().finalize();
 }

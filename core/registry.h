@@ -7,6 +7,10 @@ namespace kestrava {
 void registerCoreKinds();    // core/
 void registerLevelKinds();   // level/
 void registerPlayerKinds();  // player/
+void registerSurfaceKinds(); // level/surface
+void registerPickupKinds();  // pickups/
+void registerSceneryKinds(); // scenery/
+void registerEnemyKinds();   // enemies/
 void registerResultKinds();  // results/
 
 // All of the above.

@@ -1,0 +1,65 @@
+#include "enemies/enemy.h"
+
+#include <algorithm>
+
+#include "enemies/effects.h"
+#include "player/fire.h"
+#include "player/ship.h"
+
+namespace kestrava {
+
+void hurtShip(Globals& g, double amount) { g.playerHealth = std::clamp(g.playerHealth - amount, 0.0, 100.0); }
+
+void oEnemyL1::declare(engine::Declare<oEnemyL1>& d) {
+    d.touching(&oEnemyL1::onBulletHit);
+    d.touching(&oEnemyL1::onRam);
+}
+
+void oEnemyL1::onTimer(int n) {
+    if (n == kPowerKillTimer) onPowerKill();
+}
+
+void oEnemyL1::describe(nlohmann::json& out) const { out["shooterHealth"] = shooterHealth; }
+
+void oEnemyL1::onBulletHit(oPlayerBullet1& bullet) {
+    if (shooterHealth > 1) shooterHealth -= g().playerBulStrength;
+    else onShotDown();
+    consumeBullet(bullet);
+}
+
+void oEnemyL1::onShotDown() { dieRewarded(); }
+
+void oEnemyL1::onPowerKill() { dieRewarded(); }
+
+void oEnemyL1::onRam(oPlayer&) {
+    audio().play("sndMonsterBlast", false);
+    hurtShip(g(), g().enemyPower);
+    create<oExplosion>(x, y);
+    destroy();
+}
+
+void oEnemyL1::consumeBullet(oPlayerBullet1& bullet) {
+    create<oSparkCreator>(bullet.x, bullet.y);
+    bullet.destroy();
+}
+
+void oEnemyL1::addScore(double points) {
+    const auto level = static_cast<std::size_t>(std::clamp(g().currentLevel, 0.0, 24.0));
+    g().levelScore[level] += points;
+}
+
+void oEnemyL1::dropCandy() {
+    // Candies belong to the pickups; a game built without them simply drops none.
+    if (const engine::KindId candy = engine::Kinds::registry().find("oCandy1"); candy != engine::kNoKind)
+        world().create(candy, x, y);
+}
+
+void oEnemyL1::dieRewarded() {
+    audio().play("sndMonsterBlast", false);
+    addScore(kReward);
+    dropCandy();
+    create<oExplosion>(x, y);
+    destroy();
+}
+
+}  // namespace kestrava

@@ -1,0 +1,171 @@
+#include "enemies/monsters.h"
+
+#include <string>
+
+#include "enemies/shots.h"
+#include "level/colliders.h"
+#include "player/ship.h"
+
+namespace kestrava {
+
+namespace {
+
+// Ground monsters lie on the ground, under everything that flies; their eyes sit just above them.
+constexpr double kMonsterDepth = 20, kEyeDepth = 19;
+
+constexpr EyeKind kEyes[] = {
+    {"oMonster1Eye", EyeLook::LowerHalf},
+    {"oMonster2Eye", EyeLook::Ship},
+    {"oMonster21Eye", EyeLook::Ship},
+    {"oMonster22Eye", EyeLook::Ship},
+    {"oMonster31Eye", EyeLook::Ship},
+    {"oMonster32Eye", EyeLook::Ship},
+    {"oMonster41Eye", EyeLook::Ship},
+    {"oMonster51Eye", EyeLook::Ship},
+    {"oMonster52Eye", EyeLook::Ship},
+    {"oMonster61Eye", EyeLook::Ship},
+    {"oMonster62Eye", EyeLook::Ship},
+    {"oMonster71Eye", EyeLook::Ship},
+    {"oMonster72Eye", EyeLook::Ship},
+};
+
+// The first monster of each pair takes `monster1H`, the second `monster2H`.
+constexpr MonsterKind kMonsters[] = {
+    {"oMonster1",  &Globals::monster1H, 0, 1, {{{"oMonster1Eye", 0, -6}}}},
+    {"oMonster2",  &Globals::monster2H, 0, 1, {{{"oMonster2Eye", 0, +4}}}},
+    {"oMonster21", &Globals::monster1H, 0, 1, {{{"oMonster21Eye", 0, 0}}}},
+    {"oMonster22", &Globals::monster2H, 0, 1, {{{"oMonster22Eye", 0, -58}}}},
+    {"oMonster31", &Globals::monster1H, 0, 2, {{{"oMonster31Eye", +20, -26}, {"oMonster31Eye", -20, -26}}}},
+    {"oMonster32", &Globals::monster2H, 0, 1, {{{"oMonster32Eye", 0, -56}}}},
+    {"oMonster41", &Globals::monster1H, 0, 2, {{{"oMonster41Eye", +76, -26}, {"oMonster41Eye", -76, -26}}}},
+    {"oMonster42", &Globals::monster2H, 0, 1, {{{"oMonster41Eye", 0, -31}}}},
+    {"oMonster51", &Globals::monster1H, 0, 1, {{{"oMonster51Eye", 0, -11}}}},
+    {"oMonster52", &Globals::monster2H, 0, 1, {{{"oMonster52Eye", 0, -30}}}},
+    {"oMonster61", &Globals::monster1H, 0, 2, {{{"oMonster61Eye", +35, -44}, {"oMonster61Eye", -36, -44}}}},
+    {"oMonster62", &Globals::monster2H, 0, 1, {{{"oMonster62Eye", 0, -31}}}},
+    {"oMonster71", &Globals::monster1H, 0, 2, {{{"oMonster71Eye", -35, -67}, {"oMonster71Eye", +28, -67}}}},
+    {"oMonster72", &Globals::monster2H, 0, 1, {{{"oMonster72Eye", 0, 0}}}},
+};
+
+constexpr MonsterKind kRingShooter{"oMonster2Shooting", nullptr, oMonster2Shooting::kHealth, 0, {}};
+
+// The picture of object `oX` is `sX`.
+std::string pictureOf(const char* object) { return std::string("s") + (object + 1); }
+
+}  // namespace
+
+// ---- eyes -----------------------------------------------------------------------------------------
+
+double MonsterEye::angleFor(EyeLook look, double direction) {
+    if (look != EyeLook::LowerHalf) return direction;
+    // The eye looks into the lower half only: anything from straight right round to straight up, or
+    // just below right, stops at 340; anything further round to the left stops at 200.
+    if ((direction >= 0 && direction <= 90) || (direction > kHighest && direction < 360)) return kHighest;
+    if (direction > 90 && direction < kLowest) return kLowest;
+    return direction;
+}
+
+void MonsterEye::onStep() {
+    const oPlayer* ship = first<oPlayer>();
+    if (!ship || !kind_) return;
+    imageAngle = angleFor(kind_->look, engine::pointDirection(x, y, ship->x, ship->y));
+}
+
+// ---- ground monsters --------------------------------------------------------------------------------
+
+void GroundMonster::declare(engine::Declare<GroundMonster>& d) {
+    d.depth(kMonsterDepth);
+    d.touching(&GroundMonster::onFallBehind);
+}
+
+void GroundMonster::onCreate() {
+    oEnemyL1::onCreate();
+    if (!kind_) return;
+    for (int i = 0; i < kind_->eyeCount; ++i) {
+        const EyePlace& at = kind_->eyes[static_cast<std::size_t>(i)];
+        if (engine::Instance* eye = world().create(at.eye, x + at.dx, y + at.dy)) eyes_.push_back(eye->handle());
+    }
+    shooterHealth = kind_->health ? g().*kind_->health : kind_->fixedHealth;
+}
+
+void GroundMonster::onDestroy() {
+    // Its eyes exist exactly as long as it does, however it goes.
+    for (engine::Handle h : eyes_)
+        if (engine::Instance* eye = world().get(h)) eye->destroy();
+    eyes_.clear();
+}
+
+void GroundMonster::onFallBehind(oCollider2&) { destroy(); }
+
+// ---- the ring shooter -------------------------------------------------------------------------------
+
+oMonster2Shooting::oMonster2Shooting() : GroundMonster(&kRingShooter) {}
+
+void oMonster2Shooting::declare(engine::Declare<oMonster2Shooting>& d) {
+    d.sprite("sMonster2Shooting");
+    d.touching(&oMonster2Shooting::comesIntoView);
+}
+
+void oMonster2Shooting::onCreate() {
+    GroundMonster::onCreate();
+    armed_ = false;
+}
+
+void oMonster2Shooting::comesIntoView(oCollider&) {
+    if (armed_) return;
+    armed_ = true;
+    timer[kRingTimer] = 1;
+}
+
+void oMonster2Shooting::onTimer(int n) {
+    if (n != kRingTimer) {
+        GroundMonster::onTimer(n);
+        return;
+    }
+    lastRing_.clear();
+    for (int i = 0; i < kRingShots; ++i) {
+        auto& shot = create<oMonsterShootingBullet>(x, y);
+        shot.setMotion(45.0 * i, oMonsterShootingBullet::kStartSpeed);
+        shot.imageAngle = shot.direction();
+        lastRing_.push_back(shot.handle());
+    }
+    timer[kRingTimer] = kRingEvery;
+}
+
+void oMonster2Shooting::onFallBehind(oCollider2& below) {
+    for (engine::Handle h : lastRing_)
+        if (engine::Instance* shot = world().get(h)) shot->destroy();
+    lastRing_.clear();
+    GroundMonster::onFallBehind(below);
+}
+
+void oMonster2Shooting::describe(nlohmann::json& out) const {
+    GroundMonster::describe(out);
+    out["armed"] = armed_;
+}
+
+// ---- registration -------------------------------------------------------------------------------------
+
+void registerMonsterKinds() {
+    auto& kinds = engine::Kinds::registry();
+    const engine::KindId eyeBase = engine::kindOf<MonsterEye>();
+    for (const EyeKind& e : kEyes) {
+        const engine::KindId id =
+            kinds.addMember(e.name, eyeBase, [&e] { return std::make_unique<MonsterEye>(&e); }, false);
+        kinds.info(id).sprite = pictureOf(e.name);
+        kinds.info(id).spriteSet = true;
+        kinds.info(id).depth = kEyeDepth;
+        kinds.info(id).depthSet = true;
+    }
+    const engine::KindId monsterBase = engine::kindOf<GroundMonster>();
+    for (const MonsterKind& m : kMonsters) {
+        const engine::KindId id =
+            kinds.addMember(m.name, monsterBase, [&m] { return std::make_unique<GroundMonster>(&m); }, false);
+        kinds.info(id).sprite = pictureOf(m.name);
+        kinds.info(id).spriteSet = true;
+    }
+    engine::kindOf<oMonster2Shooting>();
+    kinds.markDirty();
+}
+
+}  // namespace kestrava

@@ -1,0 +1,16 @@
+#include "core/registry.h"
+#include "enemies/effects.h"
+#include "enemies/enemy.h"
+#include "enemies/monsters.h"
+#include "enemies/shots.h"
+
+namespace kestrava {
+
+void registerEnemyKinds() {
+    engine::kindOf<oEnemyL1>();
+    registerShotKinds();
+    registerEffectKinds();
+    registerMonsterKinds();
+}
+
+}  // namespace kestrava
