@@ -129,7 +129,9 @@ TEST_P(DesktopMouseTest, TheMouseIsTheFingerInDisplayPixels) {
     const auto& p = GetParam();
     options.scale = p.scale;
     options.fullscreen = p.fullscreen;
-    options.frames = 6;
+    // Ends once the release is through, however many frames a slow machine runs per look at the queue.
+    options.frames = 600;
+    options.finished = [this](engine::World&) { return !of(T::Release).empty(); };
     atFrame[1] = [&] {
         mouse(SDL_MOUSEBUTTONDOWN, p.wx, p.wy);
         mouse(SDL_MOUSEMOTION, p.wx + 2 * p.scale, p.wy);
@@ -161,9 +163,14 @@ INSTANTIATE_TEST_SUITE_P(Desktop, DesktopMouseTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DesktopTest, KeysBackFocusAndScreenshot) {
-    options.frames = 8;
+    options.frames = 600;
     int focusLost = 0;
-    options.onFocusLost = [&](engine::World&) { ++focusLost; };
+    long long lostAt = 0;
+    options.onFocusLost = [&](engine::World& w) {
+        ++focusLost;
+        lostAt = w.frame();
+    };
+    options.finished = [&](engine::World& w) { return focusLost > 0 && w.frame() >= lostAt + 2; };
     atFrame[1] = [&] {
         key(SDL_SCANCODE_LEFT, true);
         key(SDL_SCANCODE_ESCAPE, true);
