@@ -1,0 +1,214 @@
+#include "platform/sdl/sdl_audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+
+namespace sdl {
+namespace {
+
+constexpr int kRate = 44100;
+// About 23 ms of latency: a shot is heard in the frame after it is fired, and slow machines
+// still keep the mixer fed.
+constexpr int kChunkFrames = 1024;
+constexpr int kChannels = 32;
+constexpr int kMostChannels = 256;
+
+}  // namespace
+
+SdlAudio::SdlAudio(std::string folder) : folder_(std::move(folder)) {
+    std::ifstream in(folder_ + "/index.json");
+    if (in) {
+        try {
+            const auto doc = nlohmann::json::parse(in);
+            for (const auto& [name, row] : doc.at("sounds").items()) {
+                auto s = std::make_unique<Sound>();
+                s->file = row.value("file", name + ".wav");
+                s->frames = row.value("frames", 60LL);
+                s->loop = row.value("loop", false);
+                loadOrder_.push_back(name);
+                sounds_.emplace(name, std::move(s));
+            }
+        } catch (const std::exception& e) {
+            std::cerr << "kestrava: " << folder_ << "/index.json: " << e.what() << "; playing without sound\n";
+        }
+    } else {
+        std::cerr << "kestrava: " << folder_ << "/index.json is missing; playing without sound\n";
+    }
+    // The clicks of the menus first, then the short effects, the long music last.
+    std::stable_sort(loadOrder_.begin(), loadOrder_.end(), [&](const std::string& a, const std::string& b) {
+        const bool uiA = a.starts_with("sndUI"), uiB = b.starts_with("sndUI");
+        if (uiA != uiB) return uiA;
+        return sounds_.at(a)->frames < sounds_.at(b)->frames;
+    });
+    sdlStarted_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (!sdlStarted_) std::cerr << "kestrava: no audio (" << SDL_GetError() << "); playing without sound\n";
+    loader_ = std::thread([this] { openAndLoad(); });
+}
+
+SdlAudio::~SdlAudio() {
+    stopping_ = true;
+    if (loader_.joinable()) loader_.join();
+    if (opened_) {
+        Mix_HaltChannel(-1);
+        for (auto& [_, s] : sounds_)
+            if (s->chunk) Mix_FreeChunk(s->chunk);
+        Mix_CloseAudio();
+    }
+    if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudio::openAndLoad() {
+    bool ok = false;
+    if (sdlStarted_) {
+        ok = Mix_OpenAudio(kRate, AUDIO_S16SYS, 1, kChunkFrames) == 0;
+        if (!ok) std::cerr << "kestrava: no audio device (" << Mix_GetError() << "); playing without sound\n";
+    }
+    {
+        std::lock_guard guard(deviceLock_);
+        if (ok) {
+            opened_ = true;
+            channels_.resize(static_cast<std::size_t>(Mix_AllocateChannels(kChannels)));
+#if SDL_MIXER_VERSION_ATLEAST(2, 6, 0)
+            Mix_MasterVolume(static_cast<int>(std::lround(gain_ * MIX_MAX_VOLUME)));
+#else
+            Mix_Volume(-1, static_cast<int>(std::lround(gain_ * MIX_MAX_VOLUME)));
+#endif
+        } else {
+            silent_ = std::make_unique<engine::RecordingAudio>();
+            silent_->loadLengths(folder_ + "/index.json");
+            if (gain_ != 1) silent_->setMasterGain(gain_);
+        }
+        deviceSettled_ = true;
+    }
+    deviceReady_.notify_all();
+    if (!ok) return;
+    for (const auto& name : loadOrder_) {
+        if (stopping_) return;
+        chunkFor(*sounds_.at(name));
+    }
+}
+
+void SdlAudio::waitForDevice() const {
+    std::unique_lock guard(deviceLock_);
+    deviceReady_.wait(guard, [this] { return deviceSettled_.load(); });
+}
+
+Mix_Chunk* SdlAudio::chunkFor(Sound& s) {
+    std::lock_guard guard(s.lock);
+    if (!s.tried) {
+        s.tried = true;
+        s.chunk = Mix_LoadWAV((folder_ + "/" + s.file).c_str());
+        if (!s.chunk) std::cerr << "kestrava: " << folder_ << "/" << s.file << ": " << Mix_GetError() << "\n";
+    }
+    return s.chunk;
+}
+
+int SdlAudio::channelOf(engine::SoundHandle handle) const {
+    if (handle == engine::kNoSound) return -1;
+    for (std::size_t ch = 0; ch < channels_.size(); ++ch)
+        if (channels_[ch].handle == handle) return Mix_Playing(static_cast<int>(ch)) ? static_cast<int>(ch) : -1;
+    return -1;
+}
+
+engine::SoundHandle SdlAudio::play(std::string_view sound, bool loop) {
+    waitForDevice();
+    if (silent_) return silent_->play(sound, loop);
+    auto it = sounds_.find(sound);
+    if (it == sounds_.end()) return engine::kNoSound;
+    Mix_Chunk* chunk = chunkFor(*it->second);
+    if (!chunk) return engine::kNoSound;
+    int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    // A big explosion of monsters needs more voices than usual: grow rather than drop sounds.
+    if (ch < 0 && channels_.size() < kMostChannels) {
+        channels_.resize(static_cast<std::size_t>(Mix_AllocateChannels(static_cast<int>(channels_.size()) * 2)));
+        ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    }
+    if (ch < 0) return engine::kNoSound;
+    const engine::SoundHandle handle = next_++;
+    channels_[static_cast<std::size_t>(ch)] = {handle, std::string(sound)};
+    return handle;
+}
+
+void SdlAudio::stop(engine::SoundHandle handle) {
+    if (!deviceSettled_) return;
+    if (silent_) return silent_->stop(handle);
+    const int ch = channelOf(handle);
+    if (ch >= 0) Mix_HaltChannel(ch);
+    if (ch >= 0) channels_[static_cast<std::size_t>(ch)] = {};
+}
+
+void SdlAudio::stopSound(std::string_view sound) {
+    if (!deviceSettled_) return;
+    if (silent_) return silent_->stopSound(sound);
+    for (std::size_t ch = 0; ch < channels_.size(); ++ch) {
+        if (channels_[ch].sound != sound) continue;
+        Mix_HaltChannel(static_cast<int>(ch));
+        channels_[ch] = {};
+    }
+}
+
+void SdlAudio::stopAll() {
+    if (!deviceSettled_) return;
+    if (silent_) return silent_->stopAll();
+    Mix_HaltChannel(-1);
+    std::fill(channels_.begin(), channels_.end(), Channel{});
+}
+
+bool SdlAudio::isPlaying(std::string_view sound) const {
+    if (!deviceSettled_) return false;
+    if (silent_) return silent_->isPlaying(sound);
+    for (std::size_t ch = 0; ch < channels_.size(); ++ch)
+        if (channels_[ch].sound == sound && Mix_Playing(static_cast<int>(ch))) return true;
+    return false;
+}
+
+bool SdlAudio::isPlaying(engine::SoundHandle handle) const {
+    if (!deviceSettled_) return false;
+    if (silent_) return silent_->isPlaying(handle);
+    return channelOf(handle) >= 0;
+}
+
+void SdlAudio::setMasterGain(double gain) {
+    std::lock_guard guard(deviceLock_);
+    gain_ = std::clamp(gain, 0.0, 1.0);
+    if (silent_) silent_->setMasterGain(gain_);
+    if (!opened_) return;
+#if SDL_MIXER_VERSION_ATLEAST(2, 6, 0)
+    Mix_MasterVolume(static_cast<int>(std::lround(gain_ * MIX_MAX_VOLUME)));
+#else
+    Mix_Volume(-1, static_cast<int>(std::lround(gain_ * MIX_MAX_VOLUME)));
+#endif
+}
+
+void SdlAudio::advanceFrame() {
+    if (deviceSettled_ && silent_) silent_->advanceFrame();
+}
+
+std::vector<std::string> SdlAudio::playing() const {
+    if (!deviceSettled_) return {};
+    if (silent_) return silent_->playing();
+    std::vector<std::string> out;
+    for (std::size_t ch = 0; ch < channels_.size(); ++ch)
+        if (channels_[ch].handle != engine::kNoSound && Mix_Playing(static_cast<int>(ch))) out.push_back(channels_[ch].sound);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+bool SdlAudio::audible() const {
+    waitForDevice();
+    return opened_;
+}
+
+std::vector<std::string> SdlAudio::sounds() const {
+    std::vector<std::string> out;
+    for (const auto& [name, _] : sounds_) out.push_back(name);
+    return out;
+}
+
+}  // namespace sdl

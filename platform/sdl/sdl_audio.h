@@ -1,0 +1,85 @@
+// Sound on the desktop: the baked WAVs played through SDL2_mixer.
+//
+// Start-up stays quick: the device opens and the sounds load on a background thread, and the first
+// call that needs them waits only for what is still missing. With no audio device (none there, or
+// SDL cannot open it, as in CI) the game plays on in silence and this object keeps answering like
+// the headless engine::RecordingAudio: sounds "play" for their baked length in frames.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/audio.h"
+
+struct Mix_Chunk;
+
+namespace sdl {
+
+class SdlAudio : public engine::Audio {
+public:
+    // `folder` holds the baked sounds: index.json and the WAVs it names.
+    explicit SdlAudio(std::string folder);
+    ~SdlAudio() override;
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    engine::SoundHandle play(std::string_view sound, bool loop) override;
+    void stop(engine::SoundHandle handle) override;
+    void stopSound(std::string_view sound) override;
+    void stopAll() override;
+    [[nodiscard]] bool isPlaying(std::string_view sound) const override;
+    [[nodiscard]] bool isPlaying(engine::SoundHandle handle) const override;
+    void setMasterGain(double gain) override;
+    [[nodiscard]] double masterGain() const override { return gain_; }
+    void advanceFrame() override;
+    [[nodiscard]] std::vector<std::string> playing() const override;
+
+    // False when there is no device and the sounds are only kept account of. Waits for the device.
+    [[nodiscard]] bool audible() const;
+    // The sounds that the index names.
+    [[nodiscard]] std::vector<std::string> sounds() const;
+
+private:
+    struct Sound {
+        std::string file;
+        long long frames = 60;
+        bool loop = false;
+        std::mutex lock;
+        Mix_Chunk* chunk = nullptr;
+        bool tried = false;
+    };
+    struct Channel {
+        engine::SoundHandle handle = engine::kNoSound;
+        std::string sound;
+    };
+
+    void openAndLoad();
+    void waitForDevice() const;
+    Mix_Chunk* chunkFor(Sound& sound);
+    int channelOf(engine::SoundHandle handle) const;
+
+    std::string folder_;
+    std::map<std::string, std::unique_ptr<Sound>, std::less<>> sounds_;
+    std::vector<std::string> loadOrder_;
+    std::vector<Channel> channels_;
+    std::unique_ptr<engine::RecordingAudio> silent_;  // set when there is no device
+    bool sdlStarted_ = false;
+    bool opened_ = false;
+
+    mutable std::mutex deviceLock_;
+    mutable std::condition_variable deviceReady_;
+    std::atomic<bool> deviceSettled_{false};  // the attempt to open the device is over, for good or ill
+    std::atomic<bool> stopping_{false};
+    std::thread loader_;
+
+    double gain_ = 1;
+    engine::SoundHandle next_ = 1;
+};
+
+}  // namespace sdl

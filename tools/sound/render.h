@@ -1,0 +1,44 @@
+// Turns definitions into samples, and samples into the baked folder the game plays from:
+// <name>.wav (mono, 16 bit) for every sound and index.json with each sound's length in frames.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tools/sound/definitions.h"
+
+namespace sound {
+
+constexpr int kFramesPerSecond = 60;
+
+struct Baked {
+    std::string name;
+    bool loop = false;
+    int rate = 44100;
+    std::vector<float> samples;  // -1 .. 1
+
+    [[nodiscard]] double seconds() const { return static_cast<double>(samples.size()) / rate; }
+    // How many game frames the sound lasts, rounded up: a sound is heard in every frame it reaches.
+    [[nodiscard]] long long frames() const {
+        return (static_cast<long long>(samples.size()) * kFramesPerSecond + rate - 1) / rate;
+    }
+};
+
+// A one-shot starts from silence and dies away to silence; a loop's last sample leads into its
+// first as smoothly as any two neighbours inside it, and its first sample sits on a zero crossing.
+Baked renderEffect(const Effect& effect, int rate);
+// A music loop lasts exactly its pattern grid; notes still ringing at its end sound on at its start.
+Baked renderMusic(const Music& music, int rate);
+// Every sound of the library, effects first, rendered on all cores.
+std::vector<Baked> renderLibrary(const Library& library, int rate);
+
+void writeWav(const std::filesystem::path& file, const Baked& sound);
+// Reads a mono 16-bit PCM WAV as written by writeWav; throws std::runtime_error otherwise.
+Baked readWav(const std::filesystem::path& file);
+
+// Writes every sound's WAV and then index.json into `folder` (created if missing), and deletes
+// WAVs of sounds that no longer exist.
+void writeBakedFolder(const std::filesystem::path& folder, const std::vector<Baked>& sounds);
+
+}  // namespace sound
