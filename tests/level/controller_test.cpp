@@ -122,7 +122,9 @@ TEST_F(ControllerTest, EveryControllerIsRegisteredAndHasItsEnemyValues) {
         const engine::KindId k = engine::Kinds::registry().find(l.controller);
         ASSERT_NE(k, engine::kNoKind) << l.controller;
         EXPECT_TRUE(engine::Kinds::registry().isA(k, engine::kindOf<kestrava::LevelController>())) << l.controller;
-        if (l.kind != kestrava::LevelKind::Boss4) EXPECT_NE(kestrava::enemyValues(l.levelName), nullptr) << l.levelName;
+        if (l.kind != kestrava::LevelKind::Boss4) {
+            EXPECT_NE(kestrava::enemyValues(l.levelName), nullptr) << l.levelName;
+        }
     }
 }
 

@@ -102,12 +102,20 @@ struct PlayFixture : ::testing::Test {
         return done();
     }
 
+    // A player bullet as it was when first seen (bullets do not live long enough to keep pointers).
+    struct Shot {
+        double direction, speed, imageAngle, xstart, ystart;
+        std::string picture;
+        bool spinning;  // oPlayerBullet8
+    };
     // The player bullets that have appeared since the last call.
-    std::vector<const kestrava::oPlayerBullet1*> newBullets() {
-        std::vector<const kestrava::oPlayerBullet1*> out;
+    std::vector<Shot> newBullets() {
+        std::vector<Shot> out;
         for (const engine::Instance* i : world->allInstances())
             if (i->is<kestrava::oPlayerBullet1>() && seenBullets.insert(i->serial()).second)
-                out.push_back(static_cast<const kestrava::oPlayerBullet1*>(i));
+                out.push_back({i->direction(), i->speed(), i->imageAngle, i->xstart, i->ystart,
+                               world->sprites().valid(i->sprite) ? world->sprites().info(i->sprite).name : "",
+                               i->is<kestrava::oPlayerBullet8>()});
         return out;
     }
 
