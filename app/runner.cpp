@@ -13,6 +13,11 @@
 #include "engine/world.h"
 #include "platform/headless/input_script.h"
 
+#ifdef KESTRAVA_DESKTOP
+#include "platform/sdl/desktop.h"
+#include "platform/sdl/offscreen.h"
+#endif
+
 namespace app {
 
 namespace {
@@ -29,7 +34,21 @@ std::string defaultDataFolder() {
     return ".kestrava";
 }
 
-int runHeadless(const Options& o, engine::World& world, engine::InputSource& input) {
+// Everything a run needs that lives as long as the world.
+struct Session {
+    kestrava::Folders folders;
+    kestrava::GameData data;
+    headless::Script script;
+    std::unique_ptr<engine::IniFileStorage> storage;
+    std::unique_ptr<engine::FixedDevice> device;
+    engine::RecordingAudio quiet;
+#ifdef KESTRAVA_DESKTOP
+    sdl::DesktopTextures textures;
+    std::unique_ptr<sdl::OffscreenRenderer> offscreen;
+#endif
+};
+
+int runHeadless(const Options& o, engine::World& world, engine::InputSource& input, Session& s) {
     const long long frames = o.frames >= 0 ? o.frames : 600;
     std::unique_ptr<headless::RecordingInput> recorder;
     engine::InputSource* source = &input;
@@ -37,7 +56,29 @@ int runHeadless(const Options& o, engine::World& world, engine::InputSource& inp
         recorder = std::make_unique<headless::RecordingInput>(input, o.record);
         source = recorder.get();
     }
-    for (long long f = 0; f < frames; ++f) world.step(source->eventsFor(world.frame() + 1));
+    auto shoot = [&]() -> bool {
+        for (const auto& shot : o.shots) {
+            if (shot.frame != world.frame()) continue;
+#ifdef KESTRAVA_DESKTOP
+            engine::DrawList list;
+            world.draw(list);
+            if (!s.offscreen->renderPng(list, shot.file)) {
+                std::cerr << "kestrava: " << shot.file << ": " << s.offscreen->error() << "\n";
+                return false;
+            }
+#else
+            (void)s;
+            std::cerr << "kestrava: this build cannot draw screenshots\n";
+            return false;
+#endif
+        }
+        return true;
+    };
+    if (!shoot()) return 1;  // a screenshot --at 0 shows the world as it starts
+    for (long long f = 0; f < frames; ++f) {
+        world.step(source->eventsFor(world.frame() + 1));
+        if (!shoot()) return 1;
+    }
     if (recorder && !recorder->save()) {
         std::cerr << "kestrava: " << o.record << ": cannot be written\n";
         return 1;
@@ -45,46 +86,83 @@ int runHeadless(const Options& o, engine::World& world, engine::InputSource& inp
     return 0;
 }
 
+#ifdef KESTRAVA_DESKTOP
+int runWindow(const Options& o, engine::World& world, engine::InputSource& input, Session& s,
+              const std::string& dataFolder) {
+    std::string recorded = "# recorded input: FRAME press|move|release X Y, FRAME back, FRAME key NAME down|up\n";
+    sdl::DesktopOptions d;
+    d.scale = o.scale;
+    d.fullscreen = o.fullscreen;
+    d.atlasFolder = s.folders.atlas();
+    d.screenshotFolder = dataFolder;
+    d.textures = &s.textures;
+    d.script = o.input.empty() ? nullptr : &input;
+    d.frames = o.frames;
+    if (!o.record.empty())
+        d.onInput = [&](long long frame, const std::vector<engine::InputEvent>& events) {
+            for (const auto& e : events) recorded += headless::formatEvent(frame, e) + "\n";
+        };
+    const int status = sdl::runDesktop(world, d);
+    if (!o.record.empty() && !engine::writeFileAtomically(o.record, recorded)) {
+        std::cerr << "kestrava: " << o.record << ": cannot be written\n";
+        return 1;
+    }
+    return status;
+}
+#endif
+
 }  // namespace
 
 int run(const Options& o) {
-    kestrava::Folders folders{envOr("KESTRAVA_ROOT", KESTRAVA_SOURCE_DIR), envOr("KESTRAVA_BAKED", KESTRAVA_BINARY_DIR)};
-    kestrava::GameData data;
-    headless::Script script;
+    Session s;
+    s.folders = {envOr("KESTRAVA_ROOT", KESTRAVA_SOURCE_DIR), envOr("KESTRAVA_BAKED", KESTRAVA_BINARY_DIR)};
     try {
-        kestrava::loadGameData(data, folders);
-        if (!o.input.empty()) script = headless::loadScript(o.input);
+        kestrava::loadGameData(s.data, s.folders);
+        if (!o.input.empty()) s.script = headless::loadScript(o.input);
     } catch (const std::exception& e) {
         std::cerr << "kestrava: " << e.what() << "\n";
         return 1;
     }
+#ifndef KESTRAVA_DESKTOP
+    if (!o.headless) {
+        std::cerr << "kestrava: this build has no desktop window; run with --headless\n";
+        return 1;
+    }
+#endif
 
-    const std::string saveDir = o.saveDir.empty() ? defaultDataFolder() : o.saveDir;
-    engine::IniFileStorage storage(saveDir);
-    engine::FixedDevice device(o.os, o.displayW, o.displayH, !o.offline);
-    engine::RecordingAudio quiet;
-    quiet.loadLengths(folders.sounds() + "/index.json");
+    const std::string dataFolder = defaultDataFolder();
+    s.storage = std::make_unique<engine::IniFileStorage>(o.saveDir.empty() ? dataFolder : o.saveDir);
+    // Desktops and browsers count as a 480 x 720 display whatever the window is.
+    s.device = std::make_unique<engine::FixedDevice>(o.os, o.displayW, o.displayH, !o.offline);
+    s.quiet.loadLengths(s.folders.sounds() + "/index.json");
     const std::uint64_t seed = o.seed.value_or(static_cast<std::uint64_t>(
         std::chrono::steady_clock::now().time_since_epoch().count()));
 
-    engine::Services services{&quiet, &storage, &device, nullptr};
-    engine::World world(data.sprites, data.paths, data.schedules, services, seed);
-    std::string first;
+    engine::Services services{&s.quiet, s.storage.get(), s.device.get(), nullptr};
+#ifdef KESTRAVA_DESKTOP
+    if (o.headless && !o.shots.empty()) {
+        s.offscreen = std::make_unique<sdl::OffscreenRenderer>(s.data.sprites, s.folders.atlas());
+        services.textures = s.offscreen.get();
+    } else if (!o.headless) {
+        services.textures = &s.textures;
+    }
+#endif
+    engine::World world(s.data.sprites, s.data.paths, s.data.schedules, services, seed);
     try {
-        first = kestrava::installGame(world, folders, kestrava::LaunchOptions{o.room});
-        world.start(first);
+        world.start(kestrava::installGame(world, s.folders, kestrava::LaunchOptions{o.room}));
     } catch (const std::exception& e) {
         std::cerr << "kestrava: " << e.what() << "\n";
         return 1;
     }
 
-    headless::ScriptedInput input(std::move(script));
+    headless::ScriptedInput input(std::move(s.script));
     int status = 0;
     if (o.headless) {
-        status = runHeadless(o, world, input);
+        status = runHeadless(o, world, input, s);
     } else {
-        std::cerr << "kestrava: this build has no desktop window; run with --headless\n";
-        return 1;
+#ifdef KESTRAVA_DESKTOP
+        status = runWindow(o, world, input, s, dataFolder);
+#endif
     }
 
     if (!o.dump.empty()) {
