@@ -100,7 +100,7 @@ void oCompanyLogo::onTimer(int n) {
 }
 
 void oCompanyLogo::onDraw(engine::Draw& d) {
-    if (sprite == engine::kNoSprite) return;
+    if (!world().sprites().valid(sprite)) return;
     d.sprite(sprite, 0, x, y, 1, 1, 0, engine::kWhite, imageAlpha);
 }
 
@@ -112,6 +112,30 @@ void oLoadingScreen::onCreate() { timer[0] = 180; }
 
 void oLoadingScreen::onTimer(int n) {
     if (n == 0) world().goNext();
+}
+
+void oLoadingScreen::onDraw(engine::Draw& d) {
+    if (!world().sprites().valid(sprite)) return;
+    const auto& picture = world().sprites().info(sprite);
+    const double pw = picture.width, ph = picture.height;
+    const auto& v = view();
+    // The whole picture shows, as large as the view allows; on a display of another shape a row (or
+    // column) a little inside its edge is drawn out to the view's edges, so the sky carries on
+    // without a band. The strips start a little inside the picture to hide its soft outer pixels.
+    const double scale = std::min(v.w / pw, v.h / ph);
+    const double left = v.x + (v.w - pw * scale) / 2, top = v.y + (v.h - ph * scale) / 2;
+    const double right = left + pw * scale, bottom = top + ph * scale;
+    constexpr double kInset = 3;
+    const double inset = kInset * scale;
+    d.sprite(sprite, 0, left + picture.originX * scale, top + picture.originY * scale, scale, scale);
+    if (top > v.y + 0.5) {
+        d.spritePart(sprite, 0, 0, kInset, pw, 1, left, v.y, scale, top + inset - v.y);
+        d.spritePart(sprite, 0, 0, ph - kInset - 1, pw, 1, left, bottom - inset, scale, v.y + v.h - bottom + inset);
+    }
+    if (left > v.x + 0.5) {
+        d.spritePart(sprite, 0, kInset, 0, 1, ph, v.x, top, left + inset - v.x, scale);
+        d.spritePart(sprite, 0, pw - kInset - 1, 0, 1, ph, right - inset, top, v.x + v.w - right + inset, scale);
+    }
 }
 
 }  // namespace kestrava

@@ -35,13 +35,15 @@ public:
     static constexpr double kFadeStep = 0.03;
 };
 
-// Holds the loading picture for 180 frames, then moves on to the main menu.
+// Holds the loading picture for 180 frames, then moves on to the main menu. The picture is drawn
+// for the base screen and covers the whole view on displays of other shapes.
 class oLoadingScreen : public GameObject {
     KIND(oLoadingScreen, GameObject)
 public:
     static void declare(engine::Declare<oLoadingScreen>& d);
     void onCreate() override;
     void onTimer(int n) override;
+    void onDraw(engine::Draw& d) override;
 };
 
 }  // namespace kestrava

@@ -95,6 +95,49 @@ TEST_F(StartUp, TheLogoStaysUntilItsHundredAndFiftiethFrame) {
     EXPECT_EQ(world->roomName(), "rLoading");
 }
 
+struct Screen {
+    const char* name;
+    engine::OsKind os;
+    int w, h;
+};
+class LoadingPicture : public GameFixture, public ::testing::WithParamInterface<Screen> {};
+
+TEST_P(LoadingPicture, FillsTheWholeViewOnEveryDisplayShape) {
+    const auto& d = GetParam();
+    launch("", d.os, d.w, d.h);
+    steps(3 + 150 + 1);
+    ASSERT_EQ(world->roomName(), "rLoading");
+    engine::DrawList list;
+    world->draw(list);
+    const auto& info = world->sprites().info(world->spriteId("sLoadingScreen"));
+    double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
+    for (const auto& c : list.commands) {
+        if (c.sprite != world->spriteId("sLoadingScreen")) continue;
+        const bool whole = c.type == engine::DrawCommand::Type::Sprite;
+        const double l = whole ? c.x - info.originX * c.xscale : c.x, t = whole ? c.y - info.originY * c.yscale : c.y;
+        const double w = (whole ? info.width : c.partWidth) * c.xscale, h = (whole ? info.height : c.partHeight) * c.yscale;
+        left = std::min(left, l);
+        top = std::min(top, t);
+        right = std::max(right, l + w);
+        bottom = std::max(bottom, t + h);
+        // The picture itself keeps its shape.
+        if (whole) {
+            EXPECT_EQ(c.xscale, c.yscale);
+        }
+    }
+    const auto& v = world->view();
+    EXPECT_NEAR(left, v.x, 1e-6);
+    EXPECT_NEAR(top, v.y, 1e-6);
+    EXPECT_NEAR(right, v.x + v.w, 1e-6);
+    EXPECT_NEAR(bottom, v.y + v.h, 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(StartUp, LoadingPicture,
+                         ::testing::Values(Screen{"Desktop", engine::OsKind::Desktop, 480, 720},
+                                           Screen{"TallPhone", engine::OsKind::Ios, 640, 1136},
+                                           Screen{"WideTablet", engine::OsKind::Android, 768, 1024}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(StartUp, ARoomNamedOnTheCommandLineTakesThePlaceOfTheLogo) {
     writeSave("[default]\nlevelUnlocked=3\n");
     launch("rChapters");
