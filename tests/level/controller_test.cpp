@@ -106,8 +106,8 @@ TEST_F(ControllerTest, HealthAtExactlyZeroOpensTheGameOverBoxInTheSameFrame) {
     steps(1);
     ASSERT_EQ(world->count<kestrava::oGameOverBox>(), 1);
     const auto* box = world->first<kestrava::oGameOverBox>();
-    EXPECT_EQ(box->x, left + 960 / 2 - 421);
-    EXPECT_EQ(box->y, top + 1728 + 5304);
+    EXPECT_EQ(box->xstart, left + 960 / 2 - 421);
+    EXPECT_EQ(box->ystart, top + 1728 + 5304);
 
     // The box freezes the level and the ship explodes; no second box comes.
     steps(30);

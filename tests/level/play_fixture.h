@@ -70,7 +70,8 @@ struct PlayFixture : ::testing::Test {
         room.name = "rTestLevel";
         room.height = r.height;
         room.view = r.view;
-        room.instances.push_back({r.controller, 64, r.view.y + 64, {}, 1});
+        // Near the room's top, where the win box leaves it running while it rises.
+        room.instances.push_back({r.controller, 64, 64, {}, 1});
         room.instances.push_back({"oPlayer", r.shipX, r.shipY, {}, 2});
         room.instances.push_back({"oCollider", 0, r.view.y - 64, {}, 3});
         room.instances.push_back({"oCollider2", 0, r.view.y + r.view.h + 300, {}, 4});

@@ -14,15 +14,12 @@ using playtest::PlayFixture;
 
 using FinishTest = PlayFixture;
 
-// A finish line that comes into view well after the entry is over.
-LevelRoom shortLevel() {
-    LevelRoom r;
-    r.finishY = 7300;
-    return r;
-}
+// The finish line near the top of a first-position level, as the level rooms have it: it comes into
+// view after some 1350 frames.
+LevelRoom level() { return LevelRoom{}; }
 
 TEST_F(FinishTest, TheFinishLineSetsDownItsInvisibleTwin) {
-    play(shortLevel());
+    play(level());
     const auto* line = world->first<kestrava::oFinish>();
     const auto* fin = world->first<kestrava::oFin>();
     ASSERT_TRUE(line && fin);
@@ -33,12 +30,12 @@ TEST_F(FinishTest, TheFinishLineSetsDownItsInvisibleTwin) {
 }
 
 TEST_F(FinishTest, CheerLeaveAndWinBoxAtTheirFrames) {
-    play(shortLevel());
-    ASSERT_TRUE(stepUntil([&] { return !world->exists<kestrava::oCollider>(); }, 400));
+    play(level());
+    ASSERT_TRUE(stepUntil([&] { return !world->exists<kestrava::oCollider>(); }, 1500));
     const long long seen = frame();
     // The view-top collider (view top - 64 .. view top) has reached the line's lower edge.
-    EXPECT_LE(view().y - 64, 7300 + 32);
-    EXPECT_GT(view().y + 6 - 64, 7300 + 32);
+    EXPECT_LE(view().y - 64, 600 + 32);
+    EXPECT_GT(view().y + 6 - 64, 600 + 32);
     oPlayer* s = ship();
     const auto* fin = world->first<kestrava::oFin>();
     EXPECT_EQ(fin->timer[kestrava::oFin::kSendOut], 20);
@@ -79,11 +76,12 @@ TEST_F(FinishTest, CheerLeaveAndWinBoxAtTheirFrames) {
     const double left = view().x, top = view().y;
     steps(1);
     ASSERT_EQ(world->count<kestrava::oWinBox>(), 1);
-    EXPECT_EQ(world->first<kestrava::oWinBox>()->x, left - 50);
-    EXPECT_EQ(world->first<kestrava::oWinBox>()->y, top + 1728 + 17304);
+    // Where it was made; it rises into view by itself from there.
+    EXPECT_EQ(world->first<kestrava::oWinBox>()->xstart, left - 50);
+    EXPECT_EQ(world->first<kestrava::oWinBox>()->ystart, top + 1728 + 17304);
     ASSERT_EQ(world->count<kestrava::oWinStarsGenerator>(), 1);
-    EXPECT_EQ(world->first<kestrava::oWinStarsGenerator>()->x, left);
-    EXPECT_EQ(world->first<kestrava::oWinStarsGenerator>()->y, top);
+    EXPECT_EQ(world->first<kestrava::oWinStarsGenerator>()->xstart, left);
+    EXPECT_EQ(world->first<kestrava::oWinStarsGenerator>()->ystart, top);
 
     // It climbs 12 pixels a frame faster than the view, up to 695 above its top edge.
     const double climbFrom = s->y - view().y;
@@ -109,7 +107,7 @@ TEST_F(FinishTest, CheerLeaveAndWinBoxAtTheirFrames) {
 }
 
 TEST_F(FinishTest, ShotsLiveOnUntilTheLineIsInView) {
-    play(shortLevel());
+    play(level());
     stepTo(100);
     world->create<kestrava::oShooterBullet>(576, view().y + 200);
     steps(20);
