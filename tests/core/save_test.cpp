@@ -188,6 +188,19 @@ TEST_F(SaveFile, EveryValueReadsBackUnchanged) {
     for (int level = 1; level <= 24; ++level) EXPECT_EQ(g().bestScore[static_cast<std::size_t>(level)], valueFor(level + 3) * 3);
 }
 
+TEST_F(SaveFile, AWriteThatCannotLandIsNotReportedAndMemoryStaysRight) {
+    // The save folder's place is taken by a plain file: nothing can be written there.
+    std::ofstream(saveDir / "blocker") << "not a folder";
+    storage = std::make_unique<engine::IniFileStorage>(saveDir / "blocker");
+    launch();
+    g().totalCandies = 90;
+    kestrava::saveTotalCandies(*world);
+    EXPECT_FALSE(storage->lastSaveOk());
+    EXPECT_EQ(g().totalCandies, 90);
+    steps(3);
+    EXPECT_EQ(world->roomName(), "rCompanyLogo");
+}
+
 TEST_F(SaveFile, ThePowerScreenStoresItsLevelsAndTheLoweredBalanceTogether) {
     writeSave("[default]\ntotalCandies=1000\nlevelUnlocked=6\n");
     launch();
