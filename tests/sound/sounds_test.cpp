@@ -1,0 +1,148 @@
+// Every sound the game plays, baked from the real definitions: is it there, is it heard, is it the
+// right length, and does a loop come round without a click.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tools/sound/definitions.h"
+#include "tools/sound/render.h"
+
+namespace {
+
+enum class Kind { Once, Loop, Music };
+
+struct Expected {
+    const char* name;
+    Kind kind;
+};
+
+// Every sound the game's objects and rooms ask for, and how they ask for it.
+constexpr Expected kSounds[] = {
+    {"sndUIButton", Kind::Once},          {"sndHeroShout", Kind::Once},
+    {"sndMonsterBlast", Kind::Once},      {"sndBubbleMonBlast", Kind::Once},
+    {"sndShooterBlast", Kind::Once},      {"sndSnake", Kind::Loop},
+    {"sndTrapSnowball", Kind::Loop},      {"sndTrapCutter", Kind::Loop},
+    {"sndTrapFire", Kind::Loop},          {"sndTrapStuds", Kind::Once},
+    {"sndEgyptBugs", Kind::Loop},         {"sndChimneyLaser", Kind::Loop},
+    {"sndCarShoot", Kind::Once},          {"sndChildSpider", Kind::Loop},
+    {"sndScreenShakePower", Kind::Once},  {"sndShield", Kind::Once},
+    {"sndShuriken", Kind::Loop},          {"sndRocketLauncher", Kind::Once},
+    {"sndTripleWarrior", Kind::Loop},     {"snd301", Kind::Once},
+    {"sndGrenadePin", Kind::Once},        {"sndGrenadeBlast", Kind::Once},
+    {"sndMassiveGuns", Kind::Loop},       {"sndBulletPickup", Kind::Once},
+    {"sndPickupCutter", Kind::Loop},      {"sndPickupFire", Kind::Loop},
+    {"sndPickupLaser", Kind::Loop},       {"sndCandyPickup", Kind::Once},
+    {"sndCandySpecialPickup", Kind::Once}, {"sndHealthPickup", Kind::Once},
+    {"sndYouWin", Kind::Once},            {"sndBossBlast", Kind::Once},
+    {"sndScoreRolling", Kind::Once},      {"sndScoreRollingStop", Kind::Once},
+    {"sndFireworks", Kind::Once},         {"sndGameOver", Kind::Once},
+    {"sndMoneyCut", Kind::Once},          {"sndNoMoney", Kind::Once},
+    {"sndPowerSelect", Kind::Once},       {"sndPowerDeselect", Kind::Once},
+    {"sndIsland", Kind::Music},           {"sndForest", Kind::Music},
+    {"sndIce", Kind::Music},              {"sndEgypt", Kind::Music},
+    {"sndNight", Kind::Music},            {"sndDesert", Kind::Music},
+    {"sndBossMusic", Kind::Music},        {"sndUIBg", Kind::Music},
+};
+
+// The whole library, baked once for every test here. 22050 Hz keeps it quick and proves the rate
+// is a free choice; nothing tested depends on it.
+class Baked {
+public:
+    static const Baked& get() {
+        static const Baked baked;
+        return baked;
+    }
+    const sound::Baked* find(const std::string& name) const {
+        auto it = byName_.find(name);
+        return it == byName_.end() ? nullptr : &sounds_[it->second];
+    }
+    const sound::Library& library() const { return library_; }
+
+private:
+    Baked() : library_(sound::loadLibrary(std::string(KESTRAVA_SOURCE_DIR) + "/assets/sounds")) {
+        sounds_ = sound::renderLibrary(library_, 22050);
+        for (std::size_t i = 0; i < sounds_.size(); ++i) byName_[sounds_[i].name] = i;
+    }
+    sound::Library library_;
+    std::vector<sound::Baked> sounds_;
+    std::map<std::string, std::size_t> byName_;
+};
+
+double rms(const std::vector<float>& s) {
+    double sum = 0;
+    for (float v : s) sum += static_cast<double>(v) * v;
+    return std::sqrt(sum / static_cast<double>(std::max<std::size_t>(s.size(), 1)));
+}
+
+// The size of step between neighbouring samples that only one step in a thousand exceeds.
+double typicalLargestStep(const std::vector<float>& s) {
+    std::vector<float> steps;
+    for (std::size_t i = 1; i < s.size(); ++i) steps.push_back(std::abs(s[i] - s[i - 1]));
+    auto at = steps.begin() + static_cast<std::ptrdiff_t>(steps.size() * 999 / 1000);
+    std::nth_element(steps.begin(), at, steps.end());
+    return *at;
+}
+
+void PrintTo(const Expected& e, std::ostream* os) { *os << e.name; }
+
+class EverySound : public ::testing::TestWithParam<Expected> {};
+
+TEST_P(EverySound, IsDefinedHeardAndFitForHowItIsPlayed) {
+    const Expected& e = GetParam();
+    const sound::Baked* s = Baked::get().find(e.name);
+    ASSERT_NE(s, nullptr) << e.name << " has no definition";
+    EXPECT_EQ(s->loop, e.kind != Kind::Once) << e.name;
+    EXPECT_GT(rms(s->samples), 0.01) << e.name << " is (nearly) silent";
+
+    const double seconds = s->seconds();
+    if (e.kind == Kind::Music) {
+        EXPECT_GE(seconds, 30.0) << e.name << " repeats too soon";
+        EXPECT_LE(seconds, 120.0) << e.name;
+    } else {
+        EXPECT_GE(seconds, 0.05) << e.name;
+        EXPECT_LE(seconds, 3.0) << e.name;
+    }
+    EXPECT_EQ(s->frames(), static_cast<long long>(std::ceil(seconds * 60 - 1e-9))) << e.name;
+
+    const auto& v = s->samples;
+    if (e.kind == Kind::Once) {
+        // A one-shot rises out of silence and dies back into it: no click at either end.
+        EXPECT_LT(std::abs(v.front()), 0.01) << e.name;
+        EXPECT_LT(std::abs(v.back()), 0.01) << e.name;
+    } else {
+        // A loop starts at a zero crossing and its last sample leads into its first as smoothly as
+        // neighbours inside it do.
+        EXPECT_LT(std::abs(v.front()), 0.05) << e.name;
+        EXPECT_LE(std::abs(v.back() - v.front()), std::max(0.02, typicalLargestStep(v))) << e.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sounds, EverySound, ::testing::ValuesIn(kSounds),
+                         [](const ::testing::TestParamInfo<Expected>& info) { return std::string(info.param.name); });
+
+TEST(SoundLibrary, DefinesNoSoundThatNothingPlays) {
+    std::vector<std::string> unknown;
+    auto known = [](const std::string& n) {
+        return std::any_of(std::begin(kSounds), std::end(kSounds), [&](const Expected& e) { return n == e.name; });
+    };
+    for (const auto& e : Baked::get().library().effects)
+        if (!known(e.name)) unknown.push_back(e.name);
+    for (const auto& m : Baked::get().library().music)
+        if (!known(m.name)) unknown.push_back(m.name);
+    EXPECT_TRUE(unknown.empty()) << "defined but never played: " << ::testing::PrintToString(unknown);
+}
+
+TEST(SoundLibrary, EveryPieceHasMelodyBassAndPercussion) {
+    for (const auto& m : Baked::get().library().music) {
+        const auto drums = std::count_if(m.tracks.begin(), m.tracks.end(), [](const sound::Track& t) { return t.drums; });
+        const auto pitched = static_cast<long>(m.tracks.size()) - drums;
+        EXPECT_GE(drums, 1) << m.name;
+        EXPECT_GE(pitched, 2) << m.name;
+    }
+}
+
+}  // namespace
