@@ -14,6 +14,9 @@ void registerAllKinds() {
     registerCoreKinds();
     registerLevelKinds();
     registerPlayerKinds();
+    registerSurfaceKinds();
+    registerPickupKinds();
+    registerSceneryKinds();
     registerEnemyKinds();
     registerResultKinds();
     engine::Kinds::registry().finalize();

@@ -171,6 +171,11 @@ int main(int argc, char** argv) {
             {"oCollider2", 0, view.y + view.h + 300},
         };
         if (!level.boss) placed.push_back({"oFinish", kRoomWidth / 2, 600});
+        // The surface object reads the controller, the ship and the finish line as it is made, so
+        // it comes after them; the parallax keeper and the texture releaser go with it.
+        placed.push_back({level.boss ? "oSurfaceResizeBoss" : "oSurfaceResize", 64, view.y + 128});
+        if (!level.boss) placed.push_back({"oBG2Control", 64, view.y + 192});
+        placed.push_back({"oFlusher", 64, view.y + 256});
         std::string background(level.background);
         if (art.find(background) == engine::kNoSprite) {
             std::cerr << "kestrava_rooms: " << room << ": no picture \"" << background << "\" yet; background left out\n";

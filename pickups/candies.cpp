@@ -1,0 +1,104 @@
+#include "pickups/candies.h"
+
+#include <algorithm>
+
+#include "core/registry.h"
+#include "pickups/hud.h"
+#include "player/ship.h"
+
+namespace kestrava {
+
+namespace {
+// A pickup this far outside the room, or this far below the view, can never be reached again: the
+// view only climbs and the ship stays inside the room.
+constexpr double kLostMargin = 300;
+}  // namespace
+
+void oPickupAnim::declare(engine::Declare<oPickupAnim>& d) { d.sprite("sPickupAnim"); }
+
+// ---- the pull ----------------------------------------------------------------------------------
+
+template <typename T>
+void PulledPickup::declarePull(engine::Declare<T>& d) {
+    d.template touching<oStarCollector>(&PulledPickup::pulled);
+}
+
+void PulledPickup::pulled(oStarCollector& collector) {
+    setMotion(engine::pointDirection(x, y, collector.x, collector.y), spd);
+    spd += 1;
+}
+
+void PulledPickup::onStep() {
+    const engine::View& v = view();
+    const bool outside = x < -kLostMargin || x > world().roomWidth() + kLostMargin || y < -kLostMargin ||
+                         y > world().roomHeight() + kLostMargin;
+    if (outside || y > v.y + v.h + kLostMargin) destroy();
+}
+
+void PulledPickup::describe(nlohmann::json& out) const { out["spd"] = spd; }
+
+// ---- candies -----------------------------------------------------------------------------------
+
+template <typename T>
+void Candy::declareCandy(engine::Declare<T>& d, std::string picture) {
+    d.sprite(std::move(picture));
+    declarePull(d);
+    d.template touching<oPlayer>(&Candy::taken);
+}
+
+void oCandy1::declare(engine::Declare<oCandy1>& d) { declareCandy(d, "sCandy1"); }
+void oCandy2::declare(engine::Declare<oCandy2>& d) { declareCandy(d, "sCandy2"); }
+void oCandy3::declare(engine::Declare<oCandy3>& d) { declareCandy(d, "sCandy3"); }
+
+void Candy::onStep() {
+    imageAngle += rotSpd;
+    if (imageAngle >= 360) imageAngle -= 360;
+    PulledPickup::onStep();
+}
+
+void Candy::taken(oPlayer&) {
+    audio().play(kind_.sound, false);
+    create<oPickupAnim>(x, y);
+    g().tempCandies += kind_.value;
+    destroy();
+}
+
+void Candy::describe(nlohmann::json& out) const {
+    PulledPickup::describe(out);
+    out["rotSpd"] = rotSpd;
+}
+
+// ---- the star and the health pickup ----------------------------------------------------------
+
+void oStar::declare(engine::Declare<oStar>& d) {
+    d.sprite("sStar");
+    declarePull(d);
+    d.touching(&oStar::taken);
+}
+
+void oStar::taken(oPlayer&) { destroy(); }
+
+void oPickupHealth::declare(engine::Declare<oPickupHealth>& d) {
+    d.sprite("sPickupHealth");
+    d.touching(&oPickupHealth::taken);
+}
+
+void oPickupHealth::taken(oPlayer&) {
+    create<oPickupAnim>(x, y);
+    audio().play("sndHealthPickup", false);
+    g().playerHealth = std::clamp(g().playerHealth + kHeal, 0.0, 100.0);
+    destroy();
+}
+
+void registerPickupKinds() {
+    engine::kindOf<oPickupAnim>();
+    engine::kindOf<oCandy1>();
+    engine::kindOf<oCandy2>();
+    engine::kindOf<oCandy3>();
+    engine::kindOf<oStar>();
+    engine::kindOf<oPickupHealth>();
+    engine::kindOf<oHealth>();
+    engine::kindOf<oCandyBar>();
+}
+
+}  // namespace kestrava
