@@ -34,6 +34,20 @@ std::string screenshotName(const std::string& folder) {
     return base.string();
 }
 
+// Linux lists its graphics devices in /dev/dri; elsewhere there is always one worth using.
+bool hasGraphicsDevice() {
+#ifdef __linux__
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        (void)e;
+        return true;
+    }
+    return false;
+#else
+    return true;
+#endif
+}
+
 class Desktop {
 public:
     Desktop(engine::World& world, const DesktopOptions& o) : world_(world), o_(o) {}
@@ -76,6 +90,11 @@ bool Desktop::open() {
         std::cerr << "kestrava: no display for the window: " << SDL_GetError() << "\n";
         return false;
     }
+    // A machine without a graphics device renders OpenGL in software too (and loads a compiler to do
+    // it); SDL's own software renderer is then lighter and starts faster. SDL_RENDER_DRIVER decides
+    // when it is set.
+    const bool softwareOnly = !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && !hasGraphicsDevice();
+    if (softwareOnly) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const int scale = std::max(1, o_.scale);
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
     if (o_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -86,7 +105,7 @@ bool Desktop::open() {
         std::cerr << "kestrava: cannot open the window: " << SDL_GetError() << "\n";
         return false;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!softwareOnly) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
         std::cerr << "kestrava: cannot draw in the window: " << SDL_GetError() << "\n";
