@@ -12,6 +12,7 @@ void registerPickupKinds();  // pickups/
 void registerSceneryKinds(); // scenery/
 void registerEnemyKinds();   // enemies/
 void registerResultKinds();  // results/
+void registerMenuKinds();    // menus/
 
 // All of the above.
 void registerAllKinds();

@@ -1,0 +1,73 @@
+#include "menus/languages.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/labels.h"
+#include "core/registry.h"
+
+namespace kestrava {
+
+int languageIndex(double language) {
+    if (!(language >= 0 && language < kLanguageCount) || language != std::floor(language)) return -1;
+    return static_cast<int>(language);
+}
+
+int nextLanguage(double language) {
+    // A value that is no language index counts as English, the language its labels show.
+    const int index = std::max(0, languageIndex(language));
+    return index + 1 > kLanguageCount - 1 ? 0 : index + 1;
+}
+
+// ---- the language button ------------------------------------------------------------------------
+
+void oLanguage::declare(engine::Declare<oLanguage>& d) { d.sprite("sLanguage"); }
+
+void oLanguage::onCreate() {
+    imageSpeed = 0;
+    imageIndex = 0;
+}
+
+void oLanguage::onPress() { imageIndex = 1; }
+
+void oLanguage::onLeave() { imageIndex = 0; }
+
+void oLanguage::onRelease() {
+    imageIndex = 0;
+    audio().play("sndUIButton", false);
+    timer[0] = kDelay;
+}
+
+void oLanguage::onTimer(int n) {
+    if (n != 0) return;
+    g().language = nextLanguage(g().language);
+    world().forEach<oFlags>([&](oFlags& flag) { flag.imageIndex = g().language; });
+    scrLanguage(g(), static_cast<int>(g().language));
+}
+
+void oLanguage::onDraw(engine::Draw& d) {
+    drawSelf(d);
+    if (const auto label = labelSprite(world(), g().ULanguage); label != engine::kNoSprite) d.sprite(label, 0, x - 50, y);
+}
+
+// ---- the flag -----------------------------------------------------------------------------------
+
+void oFlags::declare(engine::Declare<oFlags>& d) { d.sprite("sFlags"); }
+
+void oFlags::onCreate() {
+    imageSpeed = 0;
+    const int index = languageIndex(g().language);
+    imageIndex = index < 0 ? 0 : index;
+}
+
+void oFlags::onDraw(engine::Draw& d) {
+    d.sprite(sprite, static_cast<int>(imageIndex), x, y, 0.9 * imageXscale, 0.9 * imageYscale, imageAngle, imageBlend,
+             imageAlpha);
+}
+
+void registerMenuKinds() {
+    engine::kindOf<oLanguage>();
+    engine::kindOf<oFlags>();
+}
+
+}  // namespace kestrava
