@@ -9,8 +9,8 @@
 namespace kestrava {
 
 namespace {
-// A pickup this far outside the room, or this far below the view, can never be reached again: the
-// view only climbs and the ship stays inside the room.
+// A pickup this far beyond the room's sides or below the view can never be reached again: the ship
+// stays inside the room, and the view never goes back down.
 constexpr double kLostMargin = 300;
 }  // namespace
 
@@ -30,9 +30,10 @@ void PulledPickup::pulled(oStarCollector& collector) {
 
 void PulledPickup::onStep() {
     const engine::View& v = view();
-    const bool outside = x < -kLostMargin || x > world().roomWidth() + kLostMargin || y < -kLostMargin ||
-                         y > world().roomHeight() + kLostMargin;
-    if (outside || y > v.y + v.h + kLostMargin) destroy();
+    const bool beyondSides = x < -kLostMargin || x > world().roomWidth() + kLostMargin;
+    const bool fallenBehind = y > v.y + v.h + kLostMargin;
+    const bool outrunsView = y < v.y - kLostMargin && vspeed() < -g().viewMovement;
+    if (beyondSides || fallenBehind || outrunsView) destroy();
 }
 
 void PulledPickup::describe(nlohmann::json& out) const { out["spd"] = spd; }

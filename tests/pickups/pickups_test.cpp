@@ -96,6 +96,38 @@ TEST_F(Pickups, ACandyThatLeavesTheReachKeepsItsLastSpeedAndMayFlyOffUntaken) {
     EXPECT_EQ(audio.timesPlayed("sndCandyPickup"), 0);
 }
 
+struct LostCase {
+    const char* name;
+    double x, belowTop;  // where the candy stands: room x, and y from the view's top edge
+    double vspeed;
+    double viewTop;      // where the view is when it appears
+    bool kept;
+};
+
+class LostCandies : public Pickups, public ::testing::WithParamInterface<LostCase> {};
+
+TEST_P(LostCandies, GoOnlyOnceTheyCanNeverBeReachedAgain) {
+    const auto& c = GetParam();
+    play();  // the view climbs at its normal 6 px per frame
+    stepTo(160);
+    view().y = c.viewTop;
+    auto* candy = make("oCandy1", c.x, c.viewTop + c.belowTop);
+    candy->setVspeed(c.vspeed);
+    const auto handle = candy->handle();
+    steps(2);
+    EXPECT_EQ(world->get(handle) != nullptr, c.kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, LostCandies,
+    ::testing::Values(LostCase{"FarBelowTheView", 500, 1440 + 400, 0, 7000, false},
+                      LostCase{"JustBelowTheView", 500, 1440 + 200, 0, 7000, true},
+                      LostCase{"FarBeyondTheLeftSide", -400, 700, 0, 7000, false},
+                      LostCase{"AboveTheViewOutrunningIt", 500, -400, -10, 7000, false},
+                      LostCase{"AboveTheViewThatCatchesUp", 500, -400, -3, 7000, true},
+                      LostCase{"AboveTheRoomInTheLeavingView", 500, 200, 0, -2000, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---- taking candies ---------------------------------------------------------------------------
 
 struct CandyCase {
