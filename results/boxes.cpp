@@ -1,26 +1,428 @@
 #include "results/boxes.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "core/registry.h"
+#include "core/save.h"
+#include "level/controller.h"
+#include "player/ship.h"
+#include "results/buttons.h"
+#include "results/pause.h"
+#include "results/services.h"
+#include "results/share.h"
 
 namespace kestrava {
 
-void oGameOverBox::onCreate() {
-    Globals& s = g();
-    view().angle = 0;
-    if (!world().backgrounds().empty()) world().background(0).vspeed = 0;
-    s.viewMovement = 0;
-    world().deactivateAll({}, this);
-    // The ship stays awake to explode; so do the keepers of the parallax and of the textures.
-    for (const char* keep : {"oBG2Control", "oFlusher", "oPlayer"})
-        if (const engine::KindId k = engine::Kinds::registry().find(keep); k != engine::kNoKind) world().activateKind(k);
-    if (const engine::KindId ship = engine::Kinds::registry().find("oPlayer"); ship != engine::kNoKind)
-        world().forEach(ship, [](engine::Instance& p) { p.timer[10] = 1; });
+namespace {
+
+constexpr int kLevels = 24;
+constexpr int kFramesPerSecond = 60;
+
+// Everything beyond the top screen of the room sleeps once the win box opens: the level's end is
+// played out on the screen where it happened.
+constexpr engine::Rect kTopScreen{-100, -1000, 1152, 1728};
+
+// The boss levels end on a blast over the winning tune.
+constexpr int kBossLevels[] = {5, 10, 15, 24};
+
+// Where the win box carries its buttons and draws its words and numbers, from its top-left corner.
+struct Offset {
+    double x, y;
+};
+constexpr Offset kWinLevels{391, 650}, kWinRestart{597, 650}, kWinNext{804, 650};
+constexpr Offset kWinFacebook{900, 100}, kWinTwitter{900, 830};
+constexpr Offset kWinTitle{590, 165}, kWinScoreLabel{527, 319}, kWinBestLabel{557, 389}, kWinCandiesLabel{567, 459};
+constexpr Offset kWinScore{684, 270}, kWinBest{684, 349}, kWinCandies{684, 424};
+
+constexpr Offset kLostLevels{302, 826}, kLostRestart{512, 828}, kLostCry{421, 243};
+constexpr Offset kLostFacebook{102, 770}, kLostTwitter{712, 770};
+constexpr Offset kLostTitle{426, 436}, kLostScoreLabel{313, 550}, kLostBestLabel{343, 620}, kLostCandiesLabel{353, 690};
+constexpr Offset kLostScore{470, 501}, kLostBest{470, 580}, kLostCandies{470, 655};
+
+// Both boxes show their darkening from this corner; it covers the view wherever it is.
+constexpr double kDarkenAt = 10;
+
+// The win box starts this far below the view's top edge; the game-over box comes to rest in view.
+constexpr double kFireworksTop = 192, kFireworksWidth = 1500, kFireworksHeight = 768;
+constexpr double kFireworksScales[] = {0.3, 0.5, 0.7, 0.9, 1, 1};
+constexpr int kBangBeats[] = {20, 30, 40, 50, 60};
+
+int levelIndex(const Globals& g) {
+    const double l = g.currentLevel;
+    return l >= 1 && l <= kLevels ? static_cast<int>(l) : 0;
 }
 
+void deactivateNamed(engine::World& w, std::string_view kind) {
+    if (const engine::KindId k = engine::Kinds::registry().find(kind); k != engine::kNoKind) w.deactivateKind(k);
+}
+
+void activateNamed(engine::World& w, std::string_view kind) {
+    if (const engine::KindId k = engine::Kinds::registry().find(kind); k != engine::kNoKind) w.activateKind(k);
+}
+
+std::string wholeNumber(double v) { return std::to_string(static_cast<long long>(std::llround(v))); }
+
+}  // namespace
+
+ResultServices& resultServices() {
+    static ResultServices services;
+    return services;
+}
+
+// ---- the darkening --------------------------------------------------------------------------------
+
+void oDarken::declare(engine::Declare<oDarken>& d) { d.depth(kDarkenDepth); }
+
+void oDarken::onDrawAfter(engine::Draw& d) {
+    const engine::View& v = view();
+    d.setColour(engine::kBlack);
+    d.setAlpha(kOpacity);
+    d.rect(v.x - kMargin, v.y - kMargin, v.x + v.w + kMargin, v.y + v.h + kMargin);
+    d.setAlpha(1);
+}
+
+// ---- what both boxes share ------------------------------------------------------------------------
+
+double& ResultBox::levelScore() const { return g().levelScore[static_cast<std::size_t>(levelIndex(g()))]; }
+
+double& ResultBox::bestScore() const { return g().bestScore[static_cast<std::size_t>(levelIndex(g()))]; }
+
+void ResultBox::bankCandies() {
+    Globals& s = g();
+    levelScore() += s.tempCandies;
+    s.totalCandies += s.tempCandies;
+    saveTotalCandies(world());
+}
+
+void ResultBox::recordBest() {
+    best = 0;
+    if (levelScore() > bestScore()) {
+        best = 1;
+        bestScore() = levelScore();
+        if (const int level = levelIndex(g()); level > 0) saveBestScore(world(), level);
+    }
+}
+
+void ResultBox::setCountUpStart() {
+    const double score = levelScore();
+    tempScore = score > kCountUpSpan ? score - kCountUpSpan : 0;
+}
+
+void ResultBox::arrive() {
+    timer[kCountUp] = 1;
+    timer[kRolling] = 1;
+    create<oDarken>(kDarkenAt, kDarkenAt);
+}
+
+void ResultBox::startRolling() {
+    if (rollingStarted_) return;
+    rollingStarted_ = true;
+    rolling = audio().play("sndScoreRolling", false);
+}
+
+void ResultBox::onTimer(int n) {
+    switch (n) {
+        case kRolling: startRolling(); return;
+        case kCountUp:
+            // Both timers fall due in the same frame, the count-up first: the rolling starts before
+            // the first tick, so that the tick that ends the count-up always stops it.
+            startRolling();
+            if (tempScore < levelScore()) {
+                tempScore += 1;
+                timer[kCountUp] = 1;
+                return;
+            }
+            if (rolling != engine::kNoSound) audio().stop(rolling);
+            audio().play("sndScoreRollingStop", false);
+            if (best == 1) bestScore() = levelScore();
+            return;
+        default: return;
+    }
+}
+
+void ResultBox::drawLabel(engine::Draw& d, double label, double dx, double dy) const {
+    const engine::SpriteId s = spriteNamed("sLabel" + wholeNumber(label));
+    if (world().sprites().valid(s)) d.sprite(s, 0, x + dx, y + dy);
+}
+
+void ResultBox::drawNumber(engine::Draw& d, double value, double dx, double dy) const {
+    d.setFont("font1");
+    d.setColour(engine::kWhite);
+    d.text(x + dx, y + dy, wholeNumber(value));
+    d.setColour(engine::kBlack);
+    d.setFont("font2");
+}
+
+void ResultBox::carry(engine::Handle h, double dx, double dy) const {
+    if (engine::Instance* i = world().get(h)) {
+        i->x = x + dx;
+        i->y = y + dy;
+    }
+}
+
+void ResultBox::describe(nlohmann::json& out) const {
+    out["rolling"] = rolling;
+    out["created"] = created;
+    out["best"] = best;
+    out["tempScore"] = tempScore;
+}
+
+// ---- the win box ----------------------------------------------------------------------------------
+
+void oWinBox::declare(engine::Declare<oWinBox>& d) {
+    d.sprite("sWinBox");
+    d.depth(kBoxDepth);
+}
+
+void oWinBox::onCreate() {
+    Globals& s = g();
+    engine::World& w = world();
+
+    audio().stopAll();
+    audio().play("sndYouWin", false);
+    if (std::ranges::find(kBossLevels, static_cast<int>(s.currentLevel)) != std::end(kBossLevels))
+        audio().play("sndBossBlast", false);
+
+    w.deactivateRegion(kTopScreen, false, this);
+    // The screen shake sleeps with the surface object below; a tilt it leaves behind would stay.
+    view().angle = 0;
+    // The controller goes on scrolling the view, which the box keeps pace with, wherever the room
+    // happens to have placed it.
+    w.activateKind(engine::kindOf<LevelController>());
+
+    rolling = engine::kNoSound;
+    created = 0;
+    setVspeed(-kRiseSpeed);
+    timer[kMultiplierEnd] = kFramesPerSecond / 4;
+
+    // Nothing of the level's controls may be touched once it is won.
+    w.deactivateKind(engine::kindOf<oPause>());
+    for (std::string_view kind : {"oPower", "oPowerChange", "oCandyBar", "oHealth", "oSurfaceResize"})
+        deactivateNamed(w, kind);
+
+    buttons_ = {create<oButtonLevels>(x + kWinLevels.x, y + kWinLevels.y).handle(),
+                create<oButtonRestart>(x + kWinRestart.x, y + kWinRestart.y).handle(),
+                create<oButtonNext>(x + kWinNext.x, y + kWinNext.y).handle()};
+    multiplier = 2;
+
+    // The level just won was the highest open one: the next one opens.
+    if (s.levelUnlocked == s.currentLevel) {
+        s.levelUnlocked += 1;
+        saveLevelUnlocked(w);
+    }
+    bankCandies();
+    recordBest();
+    setCountUpStart();
+
+    if (auto check = resultServices().achievementCheck) check(*this);
+
+    twitter_ = create<obj_share_button_twitter>(x, y).handle();
+    facebook_ = create<obj_share_button_facebook>(x, y).handle();
+}
+
+void oWinBox::onStep() {
+    Globals& s = g();
+    if (y < view().y + kArriveAbove) {
+        setVspeed(0);
+        if (created == 0) {
+            arrive();
+            if (s.rated == 0) {
+                s.rated = 1;
+                if (auto prompt = resultServices().ratingPrompt) prompt(world());
+            }
+        }
+        created = 1;
+    }
+    // Keeps in step with the scrolling view, and out-climbs it during the first quarter second.
+    y -= s.viewMovement * multiplier;
+}
+
+void oWinBox::onEndStep() {
+    carry(buttons_[0], kWinLevels.x, kWinLevels.y);
+    carry(buttons_[1], kWinRestart.x, kWinRestart.y);
+    carry(buttons_[2], kWinNext.x, kWinNext.y);
+    carry(facebook_, kWinFacebook.x, kWinFacebook.y);
+    carry(twitter_, kWinTwitter.x, kWinTwitter.y);
+}
+
+void oWinBox::onTimer(int n) {
+    switch (n) {
+        case kMultiplierEnd: multiplier = 1; return;
+        case kAchievement:
+            if (auto retry = resultServices().achievementRetry) retry(*this);
+            return;
+        default: ResultBox::onTimer(n); return;
+    }
+}
+
+void oWinBox::onDrawAfter(engine::Draw& d) {
+    const Globals& s = g();
+    drawSelf(d);
+    drawLabel(d, s.UYouWin, kWinTitle.x, kWinTitle.y);
+    drawLabel(d, s.UYourScore, kWinScoreLabel.x, kWinScoreLabel.y);
+    drawLabel(d, s.UBestScore, kWinBestLabel.x, kWinBestLabel.y);
+    drawLabel(d, s.UCandies, kWinCandiesLabel.x, kWinCandiesLabel.y);
+    drawNumber(d, tempScore, kWinScore.x, kWinScore.y);
+    drawNumber(d, bestScore(), kWinBest.x, kWinBest.y);
+    drawNumber(d, s.tempCandies, kWinCandies.x, kWinCandies.y);
+}
+
+void oWinBox::describe(nlohmann::json& out) const {
+    ResultBox::describe(out);
+    out["multiplier"] = multiplier;
+}
+
+// ---- the fireworks --------------------------------------------------------------------------------
+
+void oWinStarsGenerator::onCreate() {
+    timer[kBurst] = kFirst;
+    timer[kBang] = kFirst;
+}
+
+void oWinStarsGenerator::onStep() {
+    x = view().x;
+    y = view().y;
+}
+
+void oWinStarsGenerator::onTimer(int n) {
+    switch (n) {
+        case kBang:
+            audio().play("sndFireworks", false);
+            timer[kBang] = random().choose(std::span<const int>(kBangBeats));
+            return;
+        case kBurst: {
+            const double bx = x + static_cast<double>(random().range(0, static_cast<long long>(kFireworksWidth)));
+            const double by =
+                y + kFireworksTop + static_cast<double>(random().range(0, static_cast<long long>(kFireworksHeight)));
+            auto& burst = create<oWinStars>(bx, by);
+            const double scale = random().choose(std::span<const double>(kFireworksScales));
+            burst.imageXscale = scale;
+            burst.imageYscale = scale;
+            timer[kBurst] = kBurstEvery;
+            return;
+        }
+        default: return;
+    }
+}
+
+void oWinStars::declare(engine::Declare<oWinStars>& d) {
+    d.sprite("sWinStars");
+    d.depth(kFireworksDepth);
+}
+
+void oWinStars2::declare(engine::Declare<oWinStars2>& d) {
+    d.sprite("sWinStars2");
+    d.depth(kFireworksDepth);
+}
+
+// ---- the game-over box ----------------------------------------------------------------------------
+
+void oGameOverBox::declare(engine::Declare<oGameOverBox>& d) {
+    d.sprite("sGameOverBox");
+    d.depth(kBoxDepth);
+}
+
+void oGameOverBox::onCreate() {
+    engine::World& w = world();
+    // A level that is already won cannot be lost any more: its win box stays the only box.
+    if (w.exists<oWinBox>()) {
+        destroy();
+        return;
+    }
+    Globals& s = g();
+
+    audio().stopAll();
+    audio().play("sndGameOver", false);
+
+    rolling = engine::kNoSound;
+    setVspeed(-kRiseSpeed);
+    view().angle = 0;
+    if (!w.backgrounds().empty()) w.background(0).vspeed = 0;
+    s.viewMovement = 0;
+    created = 0;
+
+    w.deactivateAll({}, this);
+    // The ship stays awake to explode; so do the keepers of the parallax and of the textures.
+    activateNamed(w, "oBG2Control");
+    activateNamed(w, "oFlusher");
+    w.activateKind(engine::kindOf<oPlayer>());
+    w.forEach<oPlayer>([](oPlayer& p) { p.timer[oPlayer::kLoss] = 1; });
+
+    buttons_ = {create<oButtonLevels>(x + kLostLevels.x, y + kLostLevels.y).handle(),
+                create<oButtonRestart>(x + kLostRestart.x, y + kLostRestart.y).handle()};
+    cry_ = create<oGameOverCry>(x + kLostCry.x, y + kLostCry.y).handle();
+
+    bankCandies();
+    recordBest();
+    setCountUpStart();
+
+    facebook_ = create<obj_share_button_facebook>(x, y).handle();
+    twitter_ = create<obj_share_button_twitter>(x, y).handle();
+}
+
+void oGameOverBox::onStep() {
+    if (y < view().y + kArriveAbove) {
+        setVspeed(0);
+        if (created == 0) arrive();
+        created = 1;
+    }
+}
+
+void oGameOverBox::onEndStep() {
+    carry(cry_, kLostCry.x, kLostCry.y);
+    carry(buttons_[0], kLostLevels.x, kLostLevels.y);
+    carry(buttons_[1], kLostRestart.x, kLostRestart.y);
+    carry(facebook_, kLostFacebook.x, kLostFacebook.y);
+    carry(twitter_, kLostTwitter.x, kLostTwitter.y);
+}
+
+void oGameOverBox::onDestroy() {
+    if (engine::Instance* face = world().get(cry_)) face->destroy();
+}
+
+void oGameOverBox::onDrawAfter(engine::Draw& d) {
+    const Globals& s = g();
+    drawSelf(d);
+    drawLabel(d, s.UGameOver, kLostTitle.x, kLostTitle.y);
+    drawLabel(d, s.UYourScore, kLostScoreLabel.x, kLostScoreLabel.y);
+    drawLabel(d, s.UBestScore, kLostBestLabel.x, kLostBestLabel.y);
+    drawLabel(d, s.UCandies, kLostCandiesLabel.x, kLostCandiesLabel.y);
+    drawNumber(d, tempScore, kLostScore.x, kLostScore.y);
+    drawNumber(d, bestScore(), kLostBest.x, kLostBest.y);
+    drawNumber(d, s.tempCandies, kLostCandies.x, kLostCandies.y);
+}
+
+void oGameOverBox::describe(nlohmann::json& out) const {
+    ResultBox::describe(out);
+    if (const engine::Instance* face = world().get(cry_)) out["cry"] = face->serial();
+}
+
+void oGameOverCry::declare(engine::Declare<oGameOverCry>& d) {
+    d.sprite("sCryingFace");
+    d.depth(kBoxButtonDepth);
+}
+
+// ---- registration ---------------------------------------------------------------------------------
+
 void registerResultKinds() {
+    engine::kindOf<oDarken>();
     engine::kindOf<oWinBox>();
     engine::kindOf<oWinStarsGenerator>();
+    engine::kindOf<oWinStars>();
+    engine::kindOf<oWinStars2>();
     engine::kindOf<oGameOverBox>();
+    engine::kindOf<oGameOverCry>();
+    engine::kindOf<oButtonLevels>();
+    engine::kindOf<oButtonRestart>();
+    engine::kindOf<oButtonNext>();
+    engine::kindOf<oButtonPlay>();
+    engine::kindOf<oButtonClose>();
+    engine::kindOf<oPause>();
+    engine::kindOf<oPauseBox>();
+    engine::kindOf<obj_share_button_facebook>();
+    engine::kindOf<obj_share_button_twitter>();
 }
 
 }  // namespace kestrava

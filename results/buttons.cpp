@@ -1,0 +1,114 @@
+#include "results/buttons.h"
+
+#include "core/rooms.h"
+#include "results/boxes.h"
+#include "results/pause.h"
+
+namespace kestrava {
+
+namespace {
+
+constexpr std::string_view kChapterSelect = "rChapters";
+
+// Leaving a level for a fresh one or for the menus: full health, the normal scroll, no shake.
+void resetRun(Globals& s, double scroll) {
+    s.playerHealth = 100;
+    s.viewMovement = scroll;
+    s.shake = 0;
+}
+
+void toChapterSelect(engine::World& w) {
+    w.audio().stopAll();
+    w.audio().play("sndUIBg", true);
+    w.goTo(std::string(kChapterSelect));
+}
+
+}  // namespace
+
+void BoxButton::onCreate() {
+    imageSpeed = 0;
+    imageIndex = kNormal;
+}
+
+void BoxButton::onRelease() {
+    imageIndex = kNormal;
+    // One release is enough: a second tap while the first is on its way would only start it over.
+    if (pending()) return;
+    audio().play("sndUIButton", false);
+    released();
+    timer[kAction] = delay();
+}
+
+void BoxButton::onTimer(int n) {
+    if (n == kAction) act();
+}
+
+void oButtonLevels::declare(engine::Declare<oButtonLevels>& d) {
+    d.sprite("sButtonLevels");
+    d.depth(kBoxButtonDepth);
+}
+
+void oButtonLevels::released() {
+    // The click is cut short by the menu's music.
+    audio().stopAll();
+    audio().play("sndUIBg", true);
+}
+
+void oButtonLevels::act() {
+    resetRun(g(), 6);
+    g().paused = 0;
+    world().goTo(std::string(kChapterSelect));
+}
+
+void oButtonRestart::declare(engine::Declare<oButtonRestart>& d) {
+    d.sprite("sButtonRestart");
+    d.depth(kBoxButtonDepth);
+}
+
+void oButtonRestart::act() {
+    resetRun(g(), g().viewMovementTemp);
+    g().paused = 0;
+    world().restartRoom();
+}
+
+void oButtonNext::declare(engine::Declare<oButtonNext>& d) {
+    d.sprite("sButtonNext");
+    d.depth(kBoxButtonDepth);
+}
+
+std::string roomAfterWin(const engine::World& w) {
+    const auto& order = w.roomOrder();
+    const int here = w.roomIndex();
+    if (here >= 0 && static_cast<std::size_t>(here) + 1 < order.size()) {
+        const std::string& next = order[static_cast<std::size_t>(here) + 1];
+        // rBoss4 follows the last level in the room order, but no screen leads there.
+        if (const LevelRoom* level = levelRoom(next); level && level->controller != "oLevelBoss4") return next;
+    }
+    return std::string(kChapterSelect);
+}
+
+void oButtonNext::act() {
+    resetRun(g(), g().viewMovementTemp);
+    const std::string next = roomAfterWin(world());
+    if (next == kChapterSelect) {
+        // After the last level the game goes back to the chapters, to the menu's music.
+        g().paused = 0;
+        toChapterSelect(world());
+        return;
+    }
+    world().goTo(next);
+}
+
+void ResumeButton::act() { resumeLevel(world()); }
+
+void oButtonPlay::declare(engine::Declare<oButtonPlay>& d) {
+    d.sprite("sButtonPlay");
+    d.depth(kBoxButtonDepth);
+}
+
+void oButtonClose::declare(engine::Declare<oButtonClose>& d) {
+    d.sprite("sButtonClose");
+    d.depth(kBoxButtonDepth);
+}
+
+}  // namespace kestrava
