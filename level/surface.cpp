@@ -79,7 +79,7 @@ void scrFlush(engine::World& w) { w.releaseTextures(); }
 
 void oSurfaceResize::onCreate() {
     resetRun(g());
-    if (const engine::KindId k = kindNamed("oCloudSpawn"); k != engine::kNoKind) world().create(k, 0, 0);
+    create<oCloudSpawn>(0, 0);
     create<oCandyBar>(kCreatedAt, kCreatedAt);
     createPowerButtons(world());
     const auto* ship = first<oPlayer>();
