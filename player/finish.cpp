@@ -14,7 +14,10 @@ constexpr int kLeaveFrames = 600;
 constexpr double kWinBoxLeft = -50, kWinBoxBelowTop = 1728 + 17304;
 }  // namespace
 
-void oFinish::declare(engine::Declare<oFinish>& d) { d.sprite("sFinish"); }
+void oFinish::declare(engine::Declare<oFinish>& d) {
+    d.sprite("sFinish");
+    d.depth(10);  // painted on the level, so the ship and its flame fly over it
+}
 
 void oFinish::onCreate() { create<oFin>(x, y); }
 

@@ -94,6 +94,46 @@ TEST_F(ControllerTest, CollidersRideAboveAndBelowTheViewWhateverItsHeight) {
     }
 }
 
+TEST_F(ControllerTest, HeadsUpDisplayIsMadeAndKeptAtTheViewsCorners) {
+    auto& kinds = engine::Kinds::registry();
+    const engine::KindId health = kinds.find("oHealth"), pause = kinds.find("oPause");
+    if (health == engine::kNoKind || pause == engine::kNoKind) GTEST_SKIP() << "no health bar or pause button yet";
+    play();
+    ASSERT_EQ(world->count(health), 1);
+    ASSERT_EQ(world->count(pause), 1);
+    EXPECT_EQ(world->first(health)->xstart, 141);
+    EXPECT_EQ(world->first(health)->ystart, 40);
+    EXPECT_EQ(world->first(pause)->xstart, 30);
+    EXPECT_EQ(world->first(pause)->ystart, 30);
+    steps(3);
+    ship()->x = 1027;
+    steps(1);
+    EXPECT_EQ(world->first(health)->x, 171 + 30);
+    EXPECT_EQ(world->first(health)->y, view().y + 30);
+    EXPECT_EQ(world->first(pause)->x, 171 + 960 - 60);
+    EXPECT_EQ(world->first(pause)->y, view().y + 60);
+}
+
+TEST_F(ControllerTest, IslandLevelsSendTheFirstIsland300FramesIn) {
+    const engine::KindId island = engine::Kinds::registry().find("oBG1");
+    if (island == engine::kNoKind) GTEST_SKIP() << "no floating islands yet";
+    for (const char* c : {"oLevel11", "oLevel32", "oLevel44", "oLevel12"}) {
+        LevelRoom r;
+        r.controller = c;
+        play(r);
+        stepTo(299);
+        EXPECT_EQ(world->count(island), 0) << c;
+        const double top = view().y;
+        steps(1);
+        const bool islands = std::string(c) != "oLevel12";
+        ASSERT_EQ(world->count(island), islands ? 1 : 0) << c;
+        if (islands) {
+            EXPECT_EQ(world->first(island)->xstart, 112);
+            EXPECT_EQ(world->first(island)->ystart, top - 275);
+        }
+    }
+}
+
 TEST_F(ControllerTest, HealthAtExactlyZeroOpensTheGameOverBoxInTheSameFrame) {
     play();
     steps(200);

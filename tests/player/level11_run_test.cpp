@@ -1,6 +1,10 @@
 // Level 1-1 flown through the command line, as a tester would: the view climbing from its start
 // height, the ship entering and firing, and the finish with the cheer, the flight out and the win
 // box. Each run stops at a frame of interest and the dump tells what the world held then.
+//
+// An unsteered ship does not live through 1-1's monsters (a body costs 75 there), so the runs fly
+// the room's spine: the game's own data (through KESTRAVA_ROOT), with rLevel11 as it stands but
+// holding only the controller, the ship, the colliders, the finish line and the surface objects.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 
 namespace {
@@ -25,17 +30,40 @@ class Level11Run : public ::testing::Test {
 protected:
     std::filesystem::path dir = std::filesystem::temp_directory_path() / ("kestrava-level11-" + std::to_string(::getpid()));
 
+    std::filesystem::path root = dir / "root";
+
     void SetUp() override {
-        if (!std::filesystem::exists(std::filesystem::path(KESTRAVA_SOURCE_DIR) / "data/rooms/rLevel11.tmj"))
-            GTEST_SKIP() << "the room rLevel11 is not written yet";
-        std::filesystem::create_directories(dir);
+        namespace fs = std::filesystem;
+        const fs::path game = KESTRAVA_SOURCE_DIR;
+        const auto source = game / "data/rooms/rLevel11.tmj";
+        if (!fs::exists(source)) GTEST_SKIP() << "the room rLevel11 is not written yet";
+        fs::create_directories(root / "data/rooms");
+        fs::create_directory_symlink(game / "assets", root / "assets");
+        for (const auto& e : fs::directory_iterator(game / "data"))
+            if (e.path().filename() != "rooms") fs::create_symlink(e.path(), root / "data" / e.path().filename());
+        for (const auto& e : fs::directory_iterator(game / "data/rooms"))
+            if (e.path().filename() != "rLevel11.tmj") fs::create_symlink(e.path(), root / "data/rooms" / e.path().filename());
+        std::ifstream in(source);
+        json map = json::parse(in);
+        const std::set<std::string> spine = {"oLevel11", "oPlayer",        "oCollider",   "oCollider2",
+                                             "oFinish",  "oSurfaceResize", "oBG2Control", "oFlusher"};
+        for (auto& layer : map["layers"]) {
+            if (!layer.contains("objects")) continue;
+            json kept = json::array();
+            for (const auto& o : layer["objects"]) {
+                const std::string kind = o.contains("type") ? o["type"].get<std::string>() : o.value("class", "");
+                if (spine.contains(kind)) kept.push_back(o);
+            }
+            layer["objects"] = kept;
+        }
+        std::ofstream(root / "data/rooms/rLevel11.tmj") << map.dump(1);
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
     // The world after `roomFrames` frames of the level.
     json at(long long roomFrames) {
         const auto out = dir / ("at" + std::to_string(roomFrames) + ".json");
-        const std::string cmd = std::string(KESTRAVA_EXE) + " --headless --seed 1 --room rLevel11 --save-dir " +
+        const std::string cmd = "KESTRAVA_ROOT=" + root.string() + " " + KESTRAVA_EXE + " --headless --seed 1 --room rLevel11 --save-dir " +
                                 (dir / "save").string() + " --frames " + std::to_string(kStartUp + roomFrames) +
                                 " --dump " + out.string() + " >/dev/null 2>&1";
         const int raw = std::system(cmd.c_str());
