@@ -283,32 +283,32 @@ void DrawListRenderer::line(const engine::DrawCommand& c, const Mapping& m) {
 
 void DrawListRenderer::circle(const engine::DrawCommand& c, const Mapping& m) {
     const double r = std::abs(c.x2);
-    const double outR = r * std::max(m.sx(), m.sy());
-    const int n = std::clamp(static_cast<int>(outR), 16, 96);
-    std::vector<SDL_FPoint> rim(static_cast<std::size_t>(n) + 1);
-    for (int i = 0; i <= n; ++i) {
-        const double a = 2 * 3.14159265358979323846 * i / n;
-        rim[static_cast<std::size_t>(i)] = m.map(c.x + r * std::cos(a), c.y + r * std::sin(a));
-    }
     if (c.outline) {
+        const int n = std::clamp(static_cast<int>(r * std::max(m.sx(), m.sy())), 16, 96);
+        std::vector<SDL_FPoint> rim(static_cast<std::size_t>(n) + 1);
+        for (int i = 0; i <= n; ++i) {
+            const double a = 2 * 3.14159265358979323846 * i / n;
+            rim[static_cast<std::size_t>(i)] = m.map(c.x + r * std::cos(a), c.y + r * std::sin(a));
+        }
         setDrawColour(c);
         SDL_RenderDrawLinesF(renderer_, rim.data(), n + 1);
         return;
     }
-    setBlend(nullptr, c.blend);
-    const SDL_Color col = sdlColour(c.colour, c.alpha);
-    std::vector<SDL_Vertex> v;
-    v.reserve(static_cast<std::size_t>(n) + 1);
-    v.push_back({m.map(c.x, c.y), col, {0, 0}});
-    for (int i = 0; i < n; ++i) v.push_back({rim[static_cast<std::size_t>(i)], col, {0, 0}});
-    std::vector<int> idx;
-    idx.reserve(static_cast<std::size_t>(n) * 3);
-    for (int i = 0; i < n; ++i) {
-        idx.push_back(0);
-        idx.push_back(1 + i);
-        idx.push_back(1 + (i + 1) % n);
+    // Filled as one row of pixels after another: plain rectangles blend alike on every renderer,
+    // where triangles lose additive blending on the software one.
+    setDrawColour(c);
+    const SDL_FPoint centre = m.map(c.x, c.y);
+    const double rx = r * m.sx(), ry = r * m.sy();
+    if (rx <= 0 || ry <= 0) return;
+    std::vector<SDL_FRect> rows;
+    rows.reserve(static_cast<std::size_t>(2 * ry + 2));
+    for (int y = static_cast<int>(std::floor(centre.y - ry)); y <= static_cast<int>(std::ceil(centre.y + ry)); ++y) {
+        const double dy = (y + 0.5 - centre.y) / ry;
+        if (std::abs(dy) >= 1) continue;
+        const double half = rx * std::sqrt(1 - dy * dy);
+        rows.push_back({static_cast<float>(centre.x - half), static_cast<float>(y), static_cast<float>(2 * half), 1});
     }
-    SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+    SDL_RenderFillRectsF(renderer_, rows.data(), static_cast<int>(rows.size()));
 }
 
 void DrawListRenderer::text(const engine::DrawCommand& c, const Mapping& m) {

@@ -38,7 +38,13 @@ struct BakerTest : ::testing::Test {
     fs::path out = root / "atlas";
     BakerTest() { fs::copy(kFixtures, art, fs::copy_options::recursive); }
     ~BakerTest() override { fs::remove_all(root); }
-    art::BakeReport bakeIt() { return art::bake({art.string(), out.string(), (root / "sheet.png").string()}); }
+    art::BakeReport bakeIt() {
+        art::BakeOptions o;
+        o.artFolder = art.string();
+        o.outFolder = out.string();
+        o.contactSheet = (root / "sheet.png").string();
+        return art::bake(o);
+    }
 };
 
 TEST_F(BakerTest, PacksEveryFrameAtBothScalesWithThePicturesOwnPixels) {

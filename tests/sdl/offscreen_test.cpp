@@ -24,7 +24,10 @@ protected:
         folder_ = fs::temp_directory_path() / ("kestrava-offscreen-" + std::to_string(::getpid()));
         fs::remove_all(folder_);
         const fs::path art = fs::path(KESTRAVA_SOURCE_DIR) / "tests/art/fixtures/good";
-        art::bake({art.string(), (folder_ / "atlas").string(), ""});
+        art::BakeOptions o;
+        o.artFolder = art.string();
+        o.outFolder = (folder_ / "atlas").string();
+        art::bake(o);
         sprites_ = new engine::SpriteLibrary;
         sprites_->loadManifestFolder(art.string());
     }
@@ -115,7 +118,7 @@ TEST_F(OffscreenTest, FramesMirroringTintAndAlphaShowInThePixels) {
     EXPECT_EQ(at(s, 300, 400), kClear);
 }
 
-TEST_F(OffscreenTest, RectanglesFillAndAddTheirColour) {
+TEST_F(OffscreenTest, ShapesFillAndAddTheirColour) {
     auto l = list();
     engine::DrawCommand r;
     r.type = engine::DrawCommand::Type::Rect;
@@ -130,6 +133,14 @@ TEST_F(OffscreenTest, RectanglesFillAndAddTheirColour) {
     r.colour = kRed;
     r.blend = engine::Blend::Add;
     l.commands.push_back(r);
+    engine::DrawCommand disc;  // display (312, 425), radius 10, added onto the blue
+    disc.type = engine::DrawCommand::Type::Circle;
+    disc.x = 624;
+    disc.y = 850;
+    disc.x2 = 20;
+    disc.colour = 0x00FF00;
+    disc.blend = engine::Blend::Add;
+    l.commands.push_back(disc);
     engine::DrawCommand overlay = r;  // screen overlay: display pixels, whatever the view
     overlay.screen = true;
     overlay.blend = engine::Blend::Normal;
@@ -141,12 +152,16 @@ TEST_F(OffscreenTest, RectanglesFillAndAddTheirColour) {
     l.commands.push_back(overlay);
     SDL_Surface* s = shoot(l);
     ASSERT_NE(s, nullptr);
-    EXPECT_EQ(at(s, 310, 425), kBlue);
+    EXPECT_EQ(at(s, 303, 405), kBlue);
     EXPECT_EQ(at(s, 340, 425), kMagenta) << "red added onto blue";
     EXPECT_EQ(at(s, 370, 425), 0xFF2030u) << "red added onto the clear colour";
     EXPECT_EQ(at(s, 290, 425), kClear);
     EXPECT_EQ(at(s, 300, 455), kClear);
     EXPECT_EQ(at(s, 20, 20), kGreen);
+    EXPECT_EQ(at(s, 312, 425), 0x00FFFFu) << "green added onto blue inside the disc";
+    EXPECT_EQ(at(s, 312 + 6, 425 + 6), 0x00FFFFu);
+    EXPECT_EQ(at(s, 312 + 8, 425 + 8), kBlue) << "past the radius";
+    EXPECT_EQ(at(s, 312, 425 - 12), kBlue);
 }
 
 TEST_F(OffscreenTest, TiledBackgroundCoversTheViewWithoutSeams) {
