@@ -149,6 +149,13 @@ TEST(LabelPictures, EveryPictureOfTheTableIsBakedOnce) {
         }
     // Nothing is baked that no label shows.
     EXPECT_EQ(baked.pictures.size(), used.size());
+
+    // And the art baker put every one of them, and the fonts, on the desktop's atlas pages.
+    std::ifstream in(std::filesystem::path(KESTRAVA_BINARY_DIR) / "assets" / "atlas" / "1.0" / "index.json");
+    ASSERT_TRUE(in) << "no baked atlas";
+    const auto atlas = nlohmann::json::parse(in).at("pictures");
+    for (const auto& name : used) EXPECT_TRUE(atlas.contains(name)) << name << " is not on the atlas";
+    for (const char* font : {"font1", "font2", "font3Candy"}) EXPECT_TRUE(atlas.contains(font)) << font;
 }
 
 TEST(NumberFonts, EveryFontHasAFrameAndAnAdvancePerGlyph) {

@@ -1,5 +1,5 @@
 // kestrava-bake-art: turns the SVG art into texture atlases and a contact sheet at build time.
-//   kestrava-bake-art --art assets/art --out build/assets/atlas [--contact-sheet FILE]
+//   kestrava-bake-art --art assets/art [--art MORE]... --out build/assets/atlas [--contact-sheet FILE]
 //                     [--scales 0.5,1.0] [--page-size 2048]
 // Exit status 1 with a message naming the file when the art is broken; 2 on bad arguments.
 #include <chrono>
@@ -13,7 +13,7 @@
 int main(int argc, char** argv) {
     art::BakeOptions o;
     auto usage = [] {
-        std::cerr << "usage: kestrava-bake-art --art DIR --out DIR [--contact-sheet FILE] [--scales 0.5,1.0] "
+        std::cerr << "usage: kestrava-bake-art --art DIR [--art DIR]... --out DIR [--contact-sheet FILE] [--scales 0.5,1.0] "
                      "[--page-size N] [--threads N]\n";
         return 2;
     };
@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
             const std::string a = argv[i];
             if (i + 1 >= argc) return usage();
             const std::string v = argv[++i];
-            if (a == "--art") o.artFolder = v;
+            if (a == "--art" && o.artFolder.empty()) o.artFolder = v;
+            else if (a == "--art") o.extraArtFolders.push_back(v);
             else if (a == "--out") o.outFolder = v;
             else if (a == "--contact-sheet") o.contactSheet = v;
             else if (a == "--page-size") o.pageSize = std::stoi(v);

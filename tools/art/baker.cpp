@@ -322,7 +322,21 @@ std::string familySignature(const Family& fam, const BakeOptions& o) {
 // ---- the bake ------------------------------------------------------------------------------------
 
 BakeReport bake(const BakeOptions& o) {
-    const auto families = scanArt(o.artFolder);
+    auto families = scanArt(o.artFolder);
+    for (const auto& extra : o.extraArtFolders) {
+        std::set<std::string> names, pictures;
+        for (const auto& f : families) {
+            names.insert(f.name);
+            for (const auto& p : f.pictures) pictures.insert(p.name);
+        }
+        for (auto& fam : scanArt(extra)) {
+            if (names.contains(fam.name)) throw BakeError(fam.manifest + ": family \"" + fam.name + "\" is already baked");
+            for (const auto& p : fam.pictures)
+                if (pictures.contains(p.name))
+                    throw BakeError(fam.manifest + ": picture \"" + p.name + "\" is already named in another art folder");
+            families.push_back(std::move(fam));
+        }
+    }
     const int threads = o.threads > 0 ? o.threads : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
     const fs::path out(o.outFolder);
     fs::create_directories(out);

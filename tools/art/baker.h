@@ -46,6 +46,9 @@ struct BakeOptions {
     std::vector<double> scales{0.5, 1.0};
     int pageSize = 2048;
     int threads = 0;            // 0: one per processor, at most 8
+    // Further folders of the same form baked with it, such as the label pictures that a build step
+    // generates; their families and pictures must not repeat the art folder's.
+    std::vector<std::string> extraArtFolders{};
 };
 
 struct BakeReport {
