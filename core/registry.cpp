@@ -19,6 +19,7 @@ void registerAllKinds() {
     registerSceneryKinds();
     registerEnemyKinds();
     registerResultKinds();
+    registerMenuKinds();
     engine::Kinds::registry().finalize();
 }
 
