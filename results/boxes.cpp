@@ -44,7 +44,7 @@ constexpr Offset kLostScore{470, 501}, kLostBest{470, 580}, kLostCandies{470, 65
 // Both boxes show their darkening from this corner; it covers the view wherever it is.
 constexpr double kDarkenAt = 10;
 
-// The win box starts this far below the view's top edge; the game-over box comes to rest in view.
+// The fireworks burst anywhere over a band of the screen, 1500 wide and 768 high, 192 below the top.
 constexpr double kFireworksTop = 192, kFireworksWidth = 1500, kFireworksHeight = 768;
 constexpr double kFireworksScales[] = {0.3, 0.5, 0.7, 0.9, 1, 1};
 constexpr int kBangBeats[] = {20, 30, 40, 50, 60};
