@@ -13,9 +13,12 @@
 #include "engine/world.h"
 #include "platform/headless/input_script.h"
 
+#include "results/pause.h"
+
 #ifdef KESTRAVA_DESKTOP
 #include "platform/sdl/desktop.h"
 #include "platform/sdl/offscreen.h"
+#include "platform/sdl/sdl_audio.h"
 #endif
 
 namespace app {
@@ -45,6 +48,7 @@ struct Session {
 #ifdef KESTRAVA_DESKTOP
     sdl::DesktopTextures textures;
     std::unique_ptr<sdl::OffscreenRenderer> offscreen;
+    std::unique_ptr<sdl::SdlAudio> speakers;
 #endif
 };
 
@@ -98,6 +102,8 @@ int runWindow(const Options& o, engine::World& world, engine::InputSource& input
     d.textures = &s.textures;
     d.script = o.input.empty() ? nullptr : &input;
     d.frames = o.frames;
+    // A desktop player who switches away finds the level paused, as the pause button would leave it.
+    d.onFocusLost = [](engine::World& w) { kestrava::pauseOnFocusLoss(w); };
     if (!o.record.empty())
         d.onInput = [&](long long frame, const std::vector<engine::InputEvent>& events) {
             for (const auto& e : events) recorded += headless::formatEvent(frame, e) + "\n";
@@ -145,6 +151,8 @@ int run(const Options& o) {
         services.textures = s.offscreen.get();
     } else if (!o.headless) {
         services.textures = &s.textures;
+        s.speakers = std::make_unique<sdl::SdlAudio>(s.folders.sounds());
+        services.audio = s.speakers.get();
     }
 #endif
     engine::World world(s.data.sprites, s.data.paths, s.data.schedules, services, seed);
