@@ -72,8 +72,13 @@ void AtlasTextures::warm(engine::SpriteId sprite) {
         for (const auto& f : pic->frames) page(f.page);
 }
 
-bool AtlasTextures::frame(engine::SpriteId sprite, int frame, Frame& out) {
-    const auto* pic = picture(sprite);
+bool AtlasTextures::frame(engine::SpriteId sprite, int frame, Frame& out) { return pick(picture(sprite), frame, out); }
+
+bool AtlasTextures::frame(const std::string& picture, int frame, Frame& out) {
+    return pick(index_.find(picture), frame, out);
+}
+
+bool AtlasTextures::pick(const art::AtlasPicture* pic, int frame, Frame& out) {
     if (!pic || pic->frames.empty()) return false;
     const int n = static_cast<int>(pic->frames.size());
     const auto& rect = pic->frames[static_cast<std::size_t>(((frame % n) + n) % n)];

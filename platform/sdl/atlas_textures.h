@@ -31,6 +31,8 @@ public:
     // The frame's page (loaded now if it is not yet) and its rectangle. The frame number wraps around
     // the picture's frame count, as animation does. False when the picture has no baked pixels.
     bool frame(engine::SpriteId sprite, int frame, Frame& out);
+    // The same for a picture the sprite library need not know (the fonts' glyph pictures).
+    bool frame(const std::string& picture, int frame, Frame& out);
 
     [[nodiscard]] double scale() const { return index_.scale; }
     [[nodiscard]] int loadedPages() const;
@@ -38,6 +40,7 @@ public:
 private:
     const art::AtlasPicture* picture(engine::SpriteId sprite);
     SDL_Texture* page(int n);
+    bool pick(const art::AtlasPicture* pic, int frame, Frame& out);
 
     SDL_Renderer* renderer_;
     const engine::SpriteLibrary& sprites_;

@@ -151,6 +151,11 @@ void Desktop::chooseAtlas() {
         std::cerr << "kestrava: no baked atlas in \"" << o_.atlasFolder << "\"; pictures are left out\n";
     }
     drawer_ = std::make_unique<DrawListRenderer>(renderer_, world_.sprites(), atlas_.get());
+    try {
+        drawer_->setFonts(loadFontBook(fontBookBeside(o_.atlasFolder)));
+    } catch (const std::exception& e) {
+        std::cerr << "kestrava: " << e.what() << "\n";
+    }
     if (o_.textures) o_.textures->attach(atlas_.get());
 }
 

@@ -311,8 +311,57 @@ void DrawListRenderer::circle(const engine::DrawCommand& c, const Mapping& m) {
     SDL_RenderFillRectsF(renderer_, rows.data(), static_cast<int>(rows.size()));
 }
 
+bool DrawListRenderer::bakedText(const engine::DrawCommand& c, const Mapping& m) {
+    const auto it = fonts_.find(c.font);
+    if (!textures_ || it == fonts_.end()) return false;
+    const BakedFont& f = it->second;
+    std::vector<std::string> lines(1);
+    for (char ch : c.text) {
+        if (ch == '\n') lines.emplace_back();
+        else if (f.glyph(ch) < 0) return false;
+        else lines.back().push_back(ch);
+    }
+    // Glyph sizes are room pixels; on the overlay they keep the size they have in the room.
+    const double unit = c.screen ? m.pw / m.vw : 1;
+    const double kx = std::abs(c.xscale) * unit, ky = std::abs(c.yscale) * unit;
+    if (kx == 0 || ky == 0) return true;
+    const double lineH = f.height * ky;
+    const double blockH = lineH * static_cast<double>(lines.size());
+    double top = 0;
+    if (c.valign == engine::VAlign::Middle) top = -blockH / 2;
+    if (c.valign == engine::VAlign::Bottom) top = -blockH;
+    const double cs = engine::dcos(c.angle), sn = engine::dsin(c.angle);
+    const SDL_FPoint corner{0, 0};
+    const SDL_Color tint = sdlColour(c.colour, c.alpha);
+    const double atlasScale = textures_->scale();
+    for (std::size_t li = 0; li < lines.size(); ++li) {
+        double width = 0;
+        for (char ch : lines[li]) width += f.advance[static_cast<std::size_t>(f.glyph(ch))] * kx;
+        double pen = 0;
+        if (c.halign == engine::HAlign::Centre) pen = -width / 2;
+        if (c.halign == engine::HAlign::Right) pen = -width;
+        for (char ch : lines[li]) {
+            const int k = f.glyph(ch);
+            AtlasTextures::Frame fr;
+            if (textures_->frame(f.picture, k, fr)) {
+                const double dx = pen - f.originX * kx, dy = top + static_cast<double>(li) * lineH;
+                const SDL_FPoint p = m.map(c.x + dx * cs + dy * sn, c.y - dx * sn + dy * cs);
+                const SDL_Rect src{fr.rect->x, fr.rect->y, fr.rect->w, fr.rect->h};
+                const SDL_FRect dst{p.x, p.y, static_cast<float>(fr.rect->w / atlasScale * kx * m.sx()),
+                                    static_cast<float>(fr.rect->h / atlasScale * ky * m.sy())};
+                SDL_SetTextureColorMod(fr.texture, tint.r, tint.g, tint.b);
+                SDL_SetTextureAlphaMod(fr.texture, tint.a);
+                setBlend(fr.texture, c.blend);
+                SDL_RenderCopyExF(renderer_, fr.texture, &src, &dst, m.turn() - c.angle, &corner, SDL_FLIP_NONE);
+            }
+            pen += f.advance[static_cast<std::size_t>(k)] * kx;
+        }
+    }
+    return true;
+}
+
 void DrawListRenderer::text(const engine::DrawCommand& c, const Mapping& m) {
-    if (!font_ || c.text.empty() || c.alpha <= 0) return;
+    if (c.text.empty() || c.alpha <= 0 || bakedText(c, m) || !font_) return;
     const double cell = (c.screen ? kFontCellRoom / 2 : kFontCellRoom) * std::abs(c.xscale);
     const double cellY = (c.screen ? kFontCellRoom / 2 : kFontCellRoom) * std::abs(c.yscale);
     if (cell == 0 || cellY == 0) return;

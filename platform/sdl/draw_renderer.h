@@ -7,6 +7,7 @@
 #include "engine/draw.h"
 #include "engine/sprite.h"
 #include "platform/sdl/atlas_textures.h"
+#include "platform/sdl/baked_fonts.h"
 
 namespace sdl {
 
@@ -28,6 +29,10 @@ public:
     DrawListRenderer(const DrawListRenderer&) = delete;
     DrawListRenderer& operator=(const DrawListRenderer&) = delete;
 
+    // Text in a font of the book is drawn with its baked glyphs; any other text (or text with a
+    // character the font lacks) with the built-in font.
+    void setFonts(FontBook fonts) { fonts_ = std::move(fonts); }
+
     // Clears the whole target to black, then draws the list's port, clipped to it, at `place`.
     void render(const engine::DrawList& list, const PortPlacement& place);
 
@@ -40,6 +45,7 @@ private:
     void line(const engine::DrawCommand& c, const Mapping& m);
     void circle(const engine::DrawCommand& c, const Mapping& m);
     void text(const engine::DrawCommand& c, const Mapping& m);
+    bool bakedText(const engine::DrawCommand& c, const Mapping& m);
     void setBlend(SDL_Texture* texture, engine::Blend blend);
     void setDrawColour(const engine::DrawCommand& c);
 
@@ -47,6 +53,7 @@ private:
     const engine::SpriteLibrary& sprites_;
     AtlasTextures* textures_;
     SDL_Texture* font_ = nullptr;  // the built-in glyphs, one white cell per character
+    FontBook fonts_;
     SDL_BlendMode subtract_;
     bool subtractWorks_ = true;
 };

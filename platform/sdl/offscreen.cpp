@@ -52,6 +52,11 @@ void OffscreenRenderer::prepare(int w, int h) {
         }
     }
     drawer_ = std::make_unique<DrawListRenderer>(renderer_, sprites_, atlas_.get());
+    try {
+        drawer_->setFonts(loadFontBook(fontBookBeside(atlasFolder_)));
+    } catch (const std::exception& e) {
+        error_ = e.what();
+    }
 }
 
 SDL_Surface* OffscreenRenderer::render(const engine::DrawList& list) {

@@ -49,15 +49,16 @@ struct BakerTest : ::testing::Test {
 
 TEST_F(BakerTest, PacksEveryFrameAtBothScalesWithThePicturesOwnPixels) {
     const auto report = bakeIt();
-    EXPECT_EQ(report.pictures, 3);
-    EXPECT_EQ(report.frames, 5);
+    EXPECT_EQ(report.pictures, 4);
+    EXPECT_EQ(report.frames, 7);
     EXPECT_TRUE(report.warnings.empty());
     struct Want {
         const char* name;
         std::size_t frames;
         double w, h;
     };
-    const Want wants[] = {{"sTestDuo", 1, 40, 40}, {"sTestAnim", 3, 20, 20}, {"bTestStripes", 1, 64, 64}};
+    const Want wants[] = {
+        {"sTestDuo", 1, 40, 40}, {"sTestAnim", 3, 20, 20}, {"bTestStripes", 1, 64, 64}, {"fontTest", 2, 20, 30}};
     for (double scale : {0.5, 1.0}) {
         SCOPED_TRACE(scale);
         const auto index = art::AtlasIndex::load((out / art::scaleFolderName(scale)).string());
@@ -111,7 +112,7 @@ TEST_F(BakerTest, PacksEveryFrameAtBothScalesWithThePicturesOwnPixels) {
 }
 
 TEST_F(BakerTest, RebakesOnlyTheFamiliesThatChanged) {
-    EXPECT_EQ(bakeIt().rebaked.size(), 2u);
+    EXPECT_EQ(bakeIt().rebaked.size(), 3u);
     EXPECT_TRUE(bakeIt().rebaked.empty());
 
     writeFile(art / "sprites/sTestDuo.svg",

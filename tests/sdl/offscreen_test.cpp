@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/world.h"
 #include "platform/sdl/offscreen.h"
@@ -28,6 +29,10 @@ protected:
         o.artFolder = art.string();
         o.outFolder = (folder_ / "atlas").string();
         art::bake(o);
+        // The font metrics the label baker would write beside the atlas.
+        fs::create_directories(folder_ / "text/fonts");
+        std::ofstream(folder_ / "text/fonts/fonts.json")
+            << R"({"fontTest": {"picture": "fontTest", "glyphs": "1-", "advance": [20, 24], "height": 30}})";
         sprites_ = new engine::SpriteLibrary;
         sprites_->loadManifestFolder(art.string());
     }
@@ -254,6 +259,46 @@ TEST_F(OffscreenTest, TextDrawsInsideItsBoxWithTheBuiltInFont) {
             }
         }
     EXPECT_GT(lit, 40);
+}
+
+TEST_F(OffscreenTest, TextInABakedFontUsesItsGlyphsAndAdvances) {
+    auto l = list();
+    engine::DrawCommand t;
+    t.type = engine::DrawCommand::Type::Text;
+    t.font = "fontTest";
+    t.text = "1-1";
+    t.x = 400;
+    t.y = 600;
+    t.halign = engine::HAlign::Left;
+    l.commands.push_back(t);
+    t.text = "1?";  // a character the font lacks: the whole text falls back to the built-in font
+    t.y = 900;
+    l.commands.push_back(t);
+    t.text = "-";
+    t.screen = true;  // the overlay shows the glyph as large as the room would
+    t.x = 100;
+    t.y = 600;
+    t.halign = engine::HAlign::Right;
+    l.commands.push_back(t);
+    SDL_Surface* s = shoot(l);
+    ASSERT_NE(s, nullptr);
+    // Display: "1" at 200..210 (bar 202.5..207.5), "-" from 210 (bar 212.5..217.5), "1" from 222.
+    EXPECT_EQ(at(s, 205, 307), kRed);
+    EXPECT_EQ(at(s, 215, 307), kGreen);
+    EXPECT_EQ(at(s, 220, 307), kClear);
+    EXPECT_EQ(at(s, 227, 307), kRed);
+    EXPECT_EQ(at(s, 234, 307), kClear);
+    int red = 0, white = 0;
+    for (int y = 450; y < 470; ++y)
+        for (int x = 195; x < 240; ++x) {
+            red += at(s, x, y) == kRed;
+            white += at(s, x, y) == engine::kWhite;
+        }
+    EXPECT_EQ(red, 0);
+    EXPECT_GT(white, 10);
+    // Right-aligned at x 100: the 12-pixel advance ends there; the bar is at 100 - 12 + 2.5.
+    EXPECT_EQ(at(s, 93, 607), kGreen);
+    EXPECT_EQ(at(s, 99, 607), kClear);
 }
 
 TEST_F(OffscreenTest, LargerScaleUsesTheFinerAtlas) {
