@@ -18,6 +18,14 @@ constexpr int kRate = 44100;
 constexpr int kChunkFrames = 1024;
 constexpr int kChannels = 32;
 constexpr int kMostChannels = 256;
+// Voices add up in the mixer and clip hard past full scale: full gain leaves room for a few loud
+// sounds at once over the music.
+constexpr double kHeadroom = 0.6;
+// A wave of monsters dying at once is one blast, not twenty: at most this many copies of one
+// one-shot sound together; the oldest gives way.
+constexpr int kMostCopies = 4;
+// Stopping fades out this fast rather than cutting the wave off with a click.
+constexpr int kStopFadeMs = 15;
 
 }  // namespace
 
@@ -74,11 +82,7 @@ void SdlAudio::openAndLoad() {
         if (ok) {
             opened_ = true;
             channels_.resize(static_cast<std::size_t>(Mix_AllocateChannels(kChannels)));
-#if SDL_MIXER_VERSION_ATLEAST(2, 6, 0)
-            Mix_MasterVolume(static_cast<int>(std::lround(gain_ * MIX_MAX_VOLUME)));
-#else
-            Mix_Volume(-1, static_cast<int>(std::lround(gain_ * MIX_MAX_VOLUME)));
-#endif
+            applyGain();
         } else {
             silent_ = std::make_unique<engine::RecordingAudio>();
             silent_->loadLengths(folder_ + "/index.json");
@@ -123,6 +127,19 @@ engine::SoundHandle SdlAudio::play(std::string_view sound, bool loop) {
     if (it == sounds_.end()) return engine::kNoSound;
     Mix_Chunk* chunk = chunkFor(*it->second);
     if (!chunk) return engine::kNoSound;
+    if (!loop) {
+        // Two copies started in the same frame are one sound twice as loud: keep the first.
+        int copies = 0;
+        std::size_t oldest = channels_.size();
+        for (std::size_t ch = 0; ch < channels_.size(); ++ch) {
+            const Channel& c = channels_[ch];
+            if (c.handle == engine::kNoSound || c.loop || c.sound != sound || !Mix_Playing(static_cast<int>(ch))) continue;
+            if (c.frame == frame_) return c.handle;
+            ++copies;
+            if (oldest == channels_.size() || c.handle < channels_[oldest].handle) oldest = ch;
+        }
+        if (copies >= kMostCopies) release(oldest);
+    }
     int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     // A big explosion of monsters needs more voices than usual: grow rather than drop sounds.
     if (ch < 0 && channels_.size() < kMostChannels) {
@@ -131,40 +148,43 @@ engine::SoundHandle SdlAudio::play(std::string_view sound, bool loop) {
     }
     if (ch < 0) return engine::kNoSound;
     const engine::SoundHandle handle = next_++;
-    channels_[static_cast<std::size_t>(ch)] = {handle, std::string(sound)};
+    channels_[static_cast<std::size_t>(ch)] = {handle, std::string(sound), loop, frame_};
     return handle;
+}
+
+void SdlAudio::release(std::size_t ch) {
+    Mix_FadeOutChannel(static_cast<int>(ch), kStopFadeMs);
+    channels_[ch] = {};
 }
 
 void SdlAudio::stop(engine::SoundHandle handle) {
     if (!deviceSettled_) return;
     if (silent_) return silent_->stop(handle);
     const int ch = channelOf(handle);
-    if (ch >= 0) Mix_HaltChannel(ch);
-    if (ch >= 0) channels_[static_cast<std::size_t>(ch)] = {};
+    if (ch >= 0) release(static_cast<std::size_t>(ch));
 }
 
 void SdlAudio::stopSound(std::string_view sound) {
     if (!deviceSettled_) return;
     if (silent_) return silent_->stopSound(sound);
     for (std::size_t ch = 0; ch < channels_.size(); ++ch) {
-        if (channels_[ch].sound != sound) continue;
-        Mix_HaltChannel(static_cast<int>(ch));
-        channels_[ch] = {};
+        if (channels_[ch].handle != engine::kNoSound && channels_[ch].sound == sound) release(ch);
     }
 }
 
 void SdlAudio::stopAll() {
     if (!deviceSettled_) return;
     if (silent_) return silent_->stopAll();
-    Mix_HaltChannel(-1);
-    std::fill(channels_.begin(), channels_.end(), Channel{});
+    for (std::size_t ch = 0; ch < channels_.size(); ++ch)
+        if (channels_[ch].handle != engine::kNoSound) release(ch);
 }
 
 bool SdlAudio::isPlaying(std::string_view sound) const {
     if (!deviceSettled_) return false;
     if (silent_) return silent_->isPlaying(sound);
     for (std::size_t ch = 0; ch < channels_.size(); ++ch)
-        if (channels_[ch].sound == sound && Mix_Playing(static_cast<int>(ch))) return true;
+        if (channels_[ch].handle != engine::kNoSound && channels_[ch].sound == sound && Mix_Playing(static_cast<int>(ch)))
+            return true;
     return false;
 }
 
@@ -178,15 +198,20 @@ void SdlAudio::setMasterGain(double gain) {
     std::lock_guard guard(deviceLock_);
     gain_ = std::clamp(gain, 0.0, 1.0);
     if (silent_) silent_->setMasterGain(gain_);
-    if (!opened_) return;
+    if (opened_) applyGain();
+}
+
+void SdlAudio::applyGain() {
+    const int volume = static_cast<int>(std::lround(gain_ * kHeadroom * MIX_MAX_VOLUME));
 #if SDL_MIXER_VERSION_ATLEAST(2, 6, 0)
-    Mix_MasterVolume(static_cast<int>(std::lround(gain_ * MIX_MAX_VOLUME)));
+    Mix_MasterVolume(volume);
 #else
-    Mix_Volume(-1, static_cast<int>(std::lround(gain_ * MIX_MAX_VOLUME)));
+    Mix_Volume(-1, volume);
 #endif
 }
 
 void SdlAudio::advanceFrame() {
+    ++frame_;
     if (deviceSettled_ && silent_) silent_->advanceFrame();
 }
 

@@ -4,6 +4,11 @@
 // call that needs them waits only for what is still missing. With no audio device (none there, or
 // SDL cannot open it, as in CI) the game plays on in silence and this object keeps answering like
 // the headless engine::RecordingAudio: sounds "play" for their baked length in frames.
+//
+// Mixing for a screen full of explosions: the same one-shot started twice in one frame is one
+// voice (the second play gets the first one's handle), at most four copies of a one-shot sound at
+// once (the oldest gives way), stopping fades out over 15 ms instead of clicking, and full gain
+// keeps headroom so that several loud sounds together do not clip.
 #pragma once
 
 #include <atomic>
@@ -55,14 +60,18 @@ private:
         bool tried = false;
     };
     struct Channel {
-        engine::SoundHandle handle = engine::kNoSound;
+        engine::SoundHandle handle = engine::kNoSound;  // kNoSound: nothing of ours (or fading out)
         std::string sound;
+        bool loop = false;
+        long long frame = 0;  // the frame it started in
     };
 
     void openAndLoad();
     void waitForDevice() const;
     Mix_Chunk* chunkFor(Sound& sound);
     int channelOf(engine::SoundHandle handle) const;
+    void release(std::size_t channel);
+    void applyGain();
 
     std::string folder_;
     std::map<std::string, std::unique_ptr<Sound>, std::less<>> sounds_;
@@ -80,6 +89,7 @@ private:
 
     double gain_ = 1;
     engine::SoundHandle next_ = 1;
+    long long frame_ = 0;
 };
 
 }  // namespace sdl

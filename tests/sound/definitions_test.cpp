@@ -198,6 +198,25 @@ TEST(Loops, RepeatingLayersFillTheLoopEvenly) {
     for (double e : energy) EXPECT_NEAR(e, energy[0], energy[0] * 0.35);
 }
 
+TEST(Loops, SteadyLayersComeRoundWhateverTheirPitchAndWobble) {
+    // An odd pitch, a slow vibrato that sets in late, held noise through a resonant filter: played
+    // twice round, the loop is the sound going on.
+    const auto effects = sound::parseEffects(
+        effect("sndHum", R"({"loop": true, "length": 0.37, "layers": [
+            {"wave": "saw", "freq": 441.3, "vibrato": {"rate": 5.3, "depth": 0.7, "delay": 0.5},
+             "tremolo": {"rate": 3.1, "depth": 0.4}, "envelope": {"attack": 0.2}},
+            {"wave": "sine", "freq": 97.7, "fm": {"ratio": 1.41, "index": 2}},
+            {"wave": "noise", "freq": 1234, "filter": {"type": "bandpass", "cutoff": 900, "q": 6}}]})"),
+        "effects.json");
+    const auto once = sound::renderEffect(effects.at(0), 22050);
+    const auto twice = sound::renderEffect(effects.at(0), 22050, 2);
+    ASSERT_EQ(twice.samples.size(), 2 * once.samples.size());
+    double worst = 0;
+    for (std::size_t i = 0; i < twice.samples.size(); ++i)
+        worst = std::max(worst, static_cast<double>(std::abs(twice.samples[i] - once.samples[i % once.samples.size()])));
+    EXPECT_LT(worst, 0.002);
+}
+
 TEST(BakedFolder, HoldsWavsAndAnIndexThatTheHeadlessRecordFollows) {
     const auto dir = std::filesystem::temp_directory_path() / "kestrava_sound_bake_test";
     std::filesystem::remove_all(dir);

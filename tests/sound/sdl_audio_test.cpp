@@ -5,8 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "tools/sound/render.h"
 
@@ -65,14 +70,61 @@ TEST_F(SdlAudioTest, PlaysStopsAndFollowsHandlesOnADevice) {
     EXPECT_FALSE(audio.isPlaying(kNoSound));
 }
 
-TEST_F(SdlAudioTest, ABigExplosionOfSoundsLosesNone) {
+TEST_F(SdlAudioTest, AWaveOfBlastsIsAFewVoicesNotAHundred) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     sdl::SdlAudio audio(dir_.string());
     if (!audio.audible()) GTEST_SKIP() << "this SDL has no dummy audio driver";
-    std::vector<engine::SoundHandle> handles;
-    for (int i = 0; i < 100; ++i) handles.push_back(audio.play("sndBeep", false));
-    for (auto h : handles) EXPECT_TRUE(audio.isPlaying(h));
-    EXPECT_EQ(audio.playing().size(), 100u);
+    // Twenty monsters in one frame: one voice, every play answered with its handle.
+    const auto first = audio.play("sndBeep", false);
+    for (int i = 0; i < 19; ++i) EXPECT_EQ(audio.play("sndBeep", false), first);
+    EXPECT_EQ(audio.playing().size(), 1u);
+    // One a frame: the four newest sound, the older ones have given way.
+    std::vector<engine::SoundHandle> handles{first};
+    for (int f = 0; f < 5; ++f) {
+        audio.advanceFrame();
+        handles.push_back(audio.play("sndBeep", false));
+    }
+    EXPECT_EQ(audio.playing().size(), 4u);
+    EXPECT_FALSE(audio.isPlaying(handles[0]));
+    EXPECT_FALSE(audio.isPlaying(handles[1]));
+    for (std::size_t i = 2; i < handles.size(); ++i) EXPECT_TRUE(audio.isPlaying(handles[i]));
+    // Loops are the game's to stop: a hundred of them all play, on channels grown for them.
+    for (int i = 0; i < 100; ++i) audio.play("sndHum", true);
+    const auto playing = audio.playing();
+    EXPECT_EQ(std::count(playing.begin(), playing.end(), "sndHum"), 100);
+}
+
+TEST_F(SdlAudioTest, ZeroGainSilencesWhatTheDeviceReceives) {
+    // SDL's disk driver writes what the mixer sends to the device into a file.
+    for (double gain : {1.0, 0.0}) {
+        const auto file = dir_ / ("device" + std::to_string(static_cast<int>(gain)) + ".raw");
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+        {
+            sdl::SdlAudio audio(dir_.string());
+            if (!audio.audible()) GTEST_SKIP() << "this SDL has no disk audio driver";
+            audio.setMasterGain(gain);
+            audio.play("sndBeep", false);
+            // The device may have written silence before the play; wait for a good while after it.
+            const auto before = std::filesystem::exists(file) ? std::filesystem::file_size(file) : 0;
+            for (int wait = 0; wait < 500 && (!std::filesystem::exists(file) || std::filesystem::file_size(file) < before + 16384); ++wait)
+                SDL_Delay(10);
+        }
+        unsetenv("SDL_DISKAUDIOFILE");
+        std::ifstream in(file, std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_GE(bytes.size(), 8192u);
+        int loudest = 0;
+        for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+            const auto v = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8));
+            loudest = std::max(loudest, std::abs(static_cast<int>(v)));
+        }
+        if (gain > 0) {
+            EXPECT_GT(loudest, 1000) << "the beep reaches the device";
+        } else {
+            EXPECT_EQ(loudest, 0) << "nothing reaches the device";
+        }
+    }
 }
 
 TEST_F(SdlAudioTest, WithoutADeviceKeepsAccountLikeTheHeadlessRecord) {

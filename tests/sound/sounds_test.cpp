@@ -61,6 +61,14 @@ public:
         return it == byName_.end() ? nullptr : &sounds_[it->second];
     }
     const sound::Library& library() const { return library_; }
+    // The loop rendered twice round on end: what it sounds like played on, with no join in it.
+    sound::Baked playedOn(const std::string& name) const {
+        for (const auto& e : library_.effects)
+            if (e.name == name) return sound::renderEffect(e, 22050, 2);
+        for (const auto& m : library_.music)
+            if (m.name == name) return sound::renderMusic(m, 22050, 2);
+        return {};
+    }
 
 private:
     Baked() : library_(sound::loadLibrary(std::string(KESTRAVA_SOURCE_DIR) + "/assets/sounds")) {
@@ -76,15 +84,6 @@ double rms(const std::vector<float>& s) {
     double sum = 0;
     for (float v : s) sum += static_cast<double>(v) * v;
     return std::sqrt(sum / static_cast<double>(std::max<std::size_t>(s.size(), 1)));
-}
-
-// The size of step between neighbouring samples that only one step in a thousand exceeds.
-double typicalLargestStep(const std::vector<float>& s) {
-    std::vector<float> steps;
-    for (std::size_t i = 1; i < s.size(); ++i) steps.push_back(std::abs(s[i] - s[i - 1]));
-    auto at = steps.begin() + static_cast<std::ptrdiff_t>(steps.size() * 999 / 1000);
-    std::nth_element(steps.begin(), at, steps.end());
-    return *at;
 }
 
 void PrintTo(const Expected& e, std::ostream* os) { *os << e.name; }
@@ -114,10 +113,22 @@ TEST_P(EverySound, IsDefinedHeardAndFitForHowItIsPlayed) {
         EXPECT_LT(std::abs(v.front()), 0.01) << e.name;
         EXPECT_LT(std::abs(v.back()), 0.01) << e.name;
     } else {
-        // A loop starts at a zero crossing and its last sample leads into its first as smoothly as
-        // neighbours inside it do.
+        // A loop starts on a zero crossing, and played twice round it is the sound going on: the
+        // join cannot be heard because there is none.
         EXPECT_LT(std::abs(v.front()), 0.05) << e.name;
-        EXPECT_LE(std::abs(v.back() - v.front()), std::max(0.02, typicalLargestStep(v))) << e.name;
+        const sound::Baked on = Baked::get().playedOn(e.name);
+        ASSERT_EQ(on.samples.size(), 2 * v.size()) << e.name;
+        double worst = 0;
+        std::size_t where = 0;
+        for (std::size_t i = 0; i < on.samples.size(); ++i) {
+            const double d = std::abs(on.samples[i] - v[i % v.size()]);
+            if (d > worst) {
+                worst = d;
+                where = i;
+            }
+        }
+        EXPECT_LT(worst, 0.002) << e.name << ": differs from the sound played on at sample " << where << " of "
+                                << on.samples.size();
     }
 }
 

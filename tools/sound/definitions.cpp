@@ -217,8 +217,18 @@ Effect readEffect(const std::string& name, const json& j, const std::string& fil
     for (std::size_t i = 0; i < layers->size(); ++i) {
         Reader lr((*layers)[i], file, name, "layers[" + std::to_string(i) + "]");
         Layer l = readLayer(lr, false);
-        // A loop's steady layers hum from end to end unless they say otherwise.
-        if (e.loop && l.repeat == 0 && !lr.has("length")) l.length = e.length + 1;
+        if (e.loop && l.repeat == 0) {
+            // A steady layer of a loop sounds throughout and must come round to where it started.
+            const char* moves = l.freqEnd > 0            ? "freqEnd"
+                                : l.filter.cutoffEnd > 0 ? "filter.cutoffEnd"
+                                : l.fm.indexEnd >= 0     ? "fm.indexEnd"
+                                : (!l.steps.empty() && !l.stepsLoop) ? "steps without stepsLoop"
+                                : lr.has("length")       ? "length"
+                                                         : nullptr;
+            if (moves)
+                lr.fail(std::string(moves) + ": a steady layer of a loop plays throughout and cannot change over time; "
+                        "give it a repeat, or leave this out");
+        }
         if (l.repeat > 0 && l.count == 0 && e.length < 0)
             lr.fail("repeat: give a count, or the effect a length for the repeats to fill");
         if (l.count == 0) l.count = l.repeat > 0 ? -1 : 1;  // -1: fill the effect's length

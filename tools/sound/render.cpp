@@ -127,46 +127,49 @@ Baked renderOneShot(const Effect& e, int rate) {
     return b;
 }
 
-Baked renderLoop(const Effect& e, int rate) {
+Baked renderLoop(const Effect& e, int rate, int cycles) {
     const std::size_t n = samplesFor(e.length, rate);
-    const std::size_t fade = std::min(samplesFor(0.1, rate), n / 4);
     const double seconds = static_cast<double>(n) / rate;
+    const std::size_t total = n * static_cast<std::size_t>(cycles);
     // Repeating layers are periodic by construction: each trigger's tail wraps round to the start.
-    std::vector<float> periodic(n, 0.0f);
-    // Steady layers run on past the end and are crossfaded back into the start.
-    std::vector<float> steady(n + fade, 0.0f);
-    bool anySteady = false;
+    Baked b{e.name, true, rate, std::vector<float>(total, 0.0f)};
+    // Steady layers run for a few cycles first, until their attack, their filter and their wobbles
+    // have settled; what follows, with noise that starts over every cycle and pitches and wobbles
+    // in whole cycles, comes round to where it started.
+    double settle = 0;
+    for (const auto& l : e.layers)
+        if (l.repeat == 0) settle = std::max(settle, l.start + l.envelope.attack + l.envelope.decay + l.vibrato.delay);
+    const auto warm = static_cast<std::size_t>(1 + std::ceil(settle / seconds));
+    std::vector<float> steady;
     for (const auto& layer : e.layers) {
         Layer l = layer;
         l.vibrato.rate = wholeCycles(l.vibrato.rate, seconds);
         l.tremolo.rate = wholeCycles(l.tremolo.rate, seconds);
         if (l.repeat > 0) {
-            for (int k = 0; l.start + k * l.repeat < seconds - 1e-9; ++k) {
-                Layer t = l;
-                t.seed += static_cast<std::uint32_t>(k) * 7919u;
-                addVoice(t, rate, periodic, static_cast<long long>(samplesFor(l.start + k * l.repeat, rate)), true);
+            for (int c = 0; c < cycles; ++c) {
+                for (int k = 0; l.start + k * l.repeat < seconds - 1e-9; ++k) {
+                    Layer t = l;
+                    t.seed += static_cast<std::uint32_t>(k) * 7919u;
+                    const auto at = static_cast<long long>(samplesFor(l.start + k * l.repeat, rate) + c * n);
+                    addVoice(t, rate, b.samples, at, true);
+                }
             }
-        } else {
-            if (l.freqEnd <= 0) l.freq = l.freq > 0 ? wholeCycles(l.freq, seconds) : 0;
-            if (!l.steps.empty() && l.stepsLoop) {
-                const double cycle = l.stepTime * static_cast<double>(l.steps.size());
-                l.stepTime = seconds / std::max(1.0, std::round(seconds / cycle)) / static_cast<double>(l.steps.size());
-            }
-            addVoice(l, rate, steady, static_cast<long long>(samplesFor(l.start, rate)), false);
-            anySteady = true;
+            continue;
         }
-    }
-    Baked b{e.name, true, rate, std::move(periodic)};
-    if (anySteady) {
-        for (std::size_t i = 0; i < n; ++i) {
-            float v = steady[i];
-            if (i < fade) {
-                const double w = 0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(i) / static_cast<double>(fade));
-                v = static_cast<float>(w * steady[i] + (1 - w) * steady[n + i]);
-            }
-            b.samples[i] += v;
+        if (l.freq > 0) {
+            if (l.fm.ratio > 0) l.fm.ratio = wholeCycles(l.freq * l.fm.ratio, seconds) / wholeCycles(l.freq, seconds);
+            l.freq = wholeCycles(l.freq, seconds);
         }
+        if (!l.steps.empty()) {
+            const double cycle = l.stepTime * static_cast<double>(l.steps.size());
+            l.stepTime = seconds / std::max(1.0, std::round(seconds / cycle)) / static_cast<double>(l.steps.size());
+        }
+        l.length = static_cast<double>(warm + cycles + 1) * seconds;
+        if (steady.empty()) steady.assign((warm + static_cast<std::size_t>(cycles)) * n, 0.0f);
+        addVoice(l, rate, steady, static_cast<long long>(samplesFor(l.start, rate)), false, 1, static_cast<long long>(n));
     }
+    if (!steady.empty())
+        for (std::size_t i = 0; i < total; ++i) b.samples[i] += steady[warm * n + i];
     applyEcho(b.samples, rate, e.echo, true);
     removeOffset(b.samples, rate, true);
     normalise(b.samples, e.peak);
@@ -176,52 +179,58 @@ Baked renderLoop(const Effect& e, int rate) {
 
 }  // namespace
 
-Baked renderEffect(const Effect& effect, int rate) {
-    return effect.loop ? renderLoop(effect, rate) : renderOneShot(effect, rate);
+Baked renderEffect(const Effect& effect, int rate, int cycles) {
+    return effect.loop ? renderLoop(effect, rate, std::max(1, cycles)) : renderOneShot(effect, rate);
 }
 
-Baked renderMusic(const Music& m, int rate) {
+std::vector<float> renderTrack(const Music& m, const Track& t, int rate, int cycles) {
     const double stepSec = m.stepSeconds();
     const std::size_t n = samplesFor(m.seconds(), rate);
-    Baked b{m.name, true, rate, std::vector<float>(n, 0.0f)};
-    std::vector<float> track(n);
-    for (const auto& t : m.tracks) {
-        std::fill(track.begin(), track.end(), 0.0f);
-        std::uint32_t noteIndex = 0;
-        for (const auto& note : t.notes) {
-            ++noteIndex;
-            const double at = (note.step + (note.step % 2 == 1 ? m.swing : 0.0)) * stepSec;
-            const double held = note.steps * stepSec;
-            auto play = [&](const Instrument& inst, double freq, double velocity) {
-                for (const auto& il : inst.layers) {
-                    Layer l = il.layer;
-                    if (!il.fixedPitch) {
-                        const double base = freq * std::exp2(il.transpose / 12.0);
-                        l.freq = base;
-                        if (il.bend != 0) {
-                            l.freq = base * std::exp2(il.bend / 12.0);
-                            l.freqEnd = base;
-                            if (l.slideTime <= 0) l.slideTime = 0.05;
-                        }
-                    }
-                    if (!il.fixedLength) l.length = std::max(0.005, held * inst.gate);
-                    l.seed += noteIndex * 7919u;
-                    for (int k = 0; k < std::max(1, l.count); ++k) {
-                        const double start = at + l.start + k * l.repeat;
-                        addVoice(l, rate, track, static_cast<long long>(samplesFor(start, rate)), true,
-                                 velocity * t.volume);
+    std::vector<float> track(n * static_cast<std::size_t>(std::max(1, cycles)), 0.0f);
+    std::uint32_t noteIndex = 0;
+    for (int c = 0; c < std::max(1, cycles); ++c)
+    for (const auto& note : t.notes) {
+        ++noteIndex;
+        const auto cycleStart = static_cast<long long>(static_cast<std::size_t>(c) * n);
+        const double at = (note.step + (note.step % 2 == 1 ? m.swing : 0.0)) * stepSec;
+        const double held = note.steps * stepSec;
+        auto play = [&](const Instrument& inst, double freq, double velocity) {
+            for (const auto& il : inst.layers) {
+                Layer l = il.layer;
+                if (!il.fixedPitch) {
+                    const double base = freq * std::exp2(il.transpose / 12.0);
+                    l.freq = base;
+                    if (il.bend != 0) {
+                        l.freq = base * std::exp2(il.bend / 12.0);
+                        l.freqEnd = base;
+                        if (l.slideTime <= 0) l.slideTime = 0.05;
                     }
                 }
-            };
-            if (t.drums) {
-                for (std::size_t i = 0; i < note.hits.size(); ++i) play(m.instruments.at(note.hits[i]), 0, note.velocities[i]);
-            } else {
-                for (std::size_t i = 0; i < note.freqs.size(); ++i)
-                    play(m.instruments.at(t.instrument), note.freqs[i], note.velocities[i]);
+                if (!il.fixedLength) l.length = std::max(0.005, held * inst.gate);
+                l.seed += static_cast<std::uint32_t>((noteIndex - 1) % t.notes.size() + 1) * 7919u;
+                for (int k = 0; k < std::max(1, l.count); ++k) {
+                    const double start = at + l.start + k * l.repeat;
+                    addVoice(l, rate, track, cycleStart + static_cast<long long>(samplesFor(start, rate)), true,
+                             velocity * t.volume);
+                }
             }
+        };
+        if (t.drums) {
+            for (std::size_t i = 0; i < note.hits.size(); ++i) play(m.instruments.at(note.hits[i]), 0, note.velocities[i]);
+        } else {
+            for (std::size_t i = 0; i < note.freqs.size(); ++i) play(m.instruments.at(t.instrument), note.freqs[i], note.velocities[i]);
         }
-        applyEcho(track, rate, t.echo, true);
-        for (std::size_t i = 0; i < n; ++i) b.samples[i] += track[i];
+    }
+    applyEcho(track, rate, t.echo, true);
+    return track;
+}
+
+Baked renderMusic(const Music& m, int rate, int cycles) {
+    cycles = std::max(1, cycles);
+    Baked b{m.name, true, rate, std::vector<float>(samplesFor(m.seconds(), rate) * static_cast<std::size_t>(cycles), 0.0f)};
+    for (const auto& t : m.tracks) {
+        const auto track = renderTrack(m, t, rate, cycles);
+        for (std::size_t i = 0; i < b.samples.size(); ++i) b.samples[i] += track[i];
     }
     removeOffset(b.samples, rate, true);
     normalise(b.samples, m.peak);

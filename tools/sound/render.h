@@ -25,11 +25,16 @@ struct Baked {
     }
 };
 
-// A one-shot starts from silence and dies away to silence; a loop's last sample leads into its
-// first as smoothly as any two neighbours inside it, and its first sample sits on a zero crossing.
-Baked renderEffect(const Effect& effect, int rate);
+// A one-shot starts from silence and dies away to silence. A loop is periodic: played round and
+// round it is the same as the sound going on, so it has no join to hear; its first sample sits on
+// a rising zero crossing. `cycles` renders a loop that many times round on end (the first is
+// the baked loop), which is how a test hears it played on.
+Baked renderEffect(const Effect& effect, int rate, int cycles = 1);
 // A music loop lasts exactly its pattern grid; notes still ringing at its end sound on at its start.
-Baked renderMusic(const Music& music, int rate);
+Baked renderMusic(const Music& music, int rate, int cycles = 1);
+// One track of a piece on its own, before the mix is levelled: for weighing the tracks against
+// each other.
+std::vector<float> renderTrack(const Music& music, const Track& track, int rate, int cycles = 1);
 // Every sound of the library, effects first, rendered on all cores.
 std::vector<Baked> renderLibrary(const Library& library, int rate);
 

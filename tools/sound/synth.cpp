@@ -91,7 +91,8 @@ double envelopeLevel(const Envelope& e, double held, double t) {
 
 double voiceSeconds(const Layer& layer) { return layer.length + std::max(layer.envelope.release, kMinEdge); }
 
-void addVoice(const Layer& layer, int rate, std::vector<float>& out, long long offset, bool wrap, double gain) {
+void addVoice(const Layer& layer, int rate, std::vector<float>& out, long long offset, bool wrap, double gain,
+              long long noisePeriod) {
     const long long size = static_cast<long long>(out.size());
     if (size == 0) return;
     const long long count = static_cast<long long>(std::ceil(voiceSeconds(layer) * rate));
@@ -105,9 +106,16 @@ void addVoice(const Layer& layer, int rate, std::vector<float>& out, long long o
     Svf svf;
     if (layer.filter.type != FilterType::None) svf.set(layer.filter.cutoff, layer.filter.q, rate);
     const double driveNorm = layer.drive > 0 ? 1.0 / std::tanh(layer.drive) : 1.0;
+    // A wobble of 2^(d sin) runs sharp on average; dividing by its mean keeps the note in tune and
+    // lets a loop's phase come round exactly.
+    const double vibratoMean = std::cyl_bessel_i(0.0, layer.vibrato.depth / 12.0 * std::numbers::ln2);
 
     double phase = 0, modPhase = 0, held = random.next();
     for (long long i = 0; i < count; ++i) {
+        if (noisePeriod > 0 && i > 0 && i % noisePeriod == 0) {
+            random = Random(layer.seed);
+            held = random.next();
+        }
         long long at = offset + i;
         if (at >= size || at < 0) {
             if (!wrap) {
@@ -130,7 +138,8 @@ void addVoice(const Layer& layer, int rate, std::vector<float>& out, long long o
             f *= std::exp2(layer.steps[k] / 12.0);
         }
         if (layer.vibrato.rate > 0 && t > layer.vibrato.delay)
-            f *= std::exp2(layer.vibrato.depth / 12.0 * std::sin(kTwoPi * layer.vibrato.rate * (t - layer.vibrato.delay)));
+            f *= std::exp2(layer.vibrato.depth / 12.0 * std::sin(kTwoPi * layer.vibrato.rate * (t - layer.vibrato.delay))) /
+                 vibratoMean;
 
         const double step = f * dt;
         double v = 0;

@@ -81,8 +81,10 @@ struct Layer {
 
 // Renders one trigger of a layer (no repeats, ignoring `start`) and adds it into `out` from
 // sample `offset` on; samples past the end of `out` wrap to its start when `wrap` is set (loops)
-// and are dropped otherwise. `gain` scales it.
-void addVoice(const Layer& layer, int rate, std::vector<float>& out, long long offset, bool wrap, double gain = 1);
+// and are dropped otherwise. `gain` scales it. With a `noisePeriod` (samples) the noise starts its
+// sequence over every that many samples, so that noise can loop.
+void addVoice(const Layer& layer, int rate, std::vector<float>& out, long long offset, bool wrap, double gain = 1,
+              long long noisePeriod = 0);
 
 // Seconds a single trigger of the layer lasts, release included.
 double voiceSeconds(const Layer& layer);
