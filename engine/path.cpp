@@ -73,32 +73,8 @@ double Path::directionAt(double distance) const {
     return pointDirection(samples_[i - 1].x, samples_[i - 1].y, samples_[i].x, samples_[i].y);
 }
 
-PathId PathLibrary::add(const std::string& name, Path path) {
-    if (auto it = byName_.find(name); it != byName_.end()) {
-        paths_[static_cast<std::size_t>(it->second)] = std::move(path);
-        return it->second;
-    }
-    auto id = static_cast<PathId>(paths_.size());
-    paths_.push_back(std::move(path));
-    names_.push_back(name);
-    byName_.emplace(name, id);
-    return id;
-}
-
-PathId PathLibrary::find(std::string_view name) const {
-    auto it = byName_.find(std::string(name));
-    return it == byName_.end() ? kNoPath : it->second;
-}
-
 void PathLibrary::load(const std::string& file) {
-    std::ifstream in(file);
-    if (!in) throw std::runtime_error(file + ": cannot be opened");
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(in);
-    } catch (const std::exception& e) {
-        throw std::runtime_error(file + ": not valid JSON: " + e.what());
-    }
+    const nlohmann::json doc = readJsonFile(file);
     if (!doc.contains("paths") || !doc["paths"].is_object()) throw std::runtime_error(file + ": has no \"paths\" object");
     for (const auto& [name, row] : doc["paths"].items()) {
         try {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/geometry.h"
+#include "engine/named_table.h"
 
 namespace engine {
 
@@ -42,18 +43,16 @@ class PathLibrary {
 public:
     // Reads data/paths.json (documented in data/README.md). Throws naming the file and the path.
     void load(const std::string& file);
-    PathId add(const std::string& name, Path path);
-    [[nodiscard]] PathId find(std::string_view name) const;
+    PathId add(const std::string& name, Path path) { return paths_.add(name, std::move(path)); }
+    [[nodiscard]] PathId find(std::string_view name) const { return paths_.find(name); }
     [[nodiscard]] PathId find(int number) const { return find(std::to_string(number)); }
-    [[nodiscard]] const Path& get(PathId id) const { return paths_[static_cast<std::size_t>(id)]; }
-    [[nodiscard]] bool valid(PathId id) const { return id >= 0 && id < static_cast<PathId>(paths_.size()); }
-    [[nodiscard]] const std::string& name(PathId id) const { return names_[static_cast<std::size_t>(id)]; }
+    [[nodiscard]] const Path& get(PathId id) const { return paths_.get(id); }
+    [[nodiscard]] bool valid(PathId id) const { return paths_.valid(id); }
+    [[nodiscard]] const std::string& name(PathId id) const { return paths_.name(id); }
     [[nodiscard]] std::size_t size() const { return paths_.size(); }
 
 private:
-    std::vector<Path> paths_;
-    std::vector<std::string> names_;
-    std::unordered_map<std::string, PathId> byName_;
+    NamedTable<Path> paths_;
 };
 
 }  // namespace engine

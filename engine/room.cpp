@@ -1,5 +1,7 @@
 #include "engine/room.h"
 
+#include "engine/named_table.h"
+
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -46,14 +48,7 @@ Colour parseColour(const std::string& s) {
 }  // namespace
 
 RoomDef loadRoomFile(const std::string& file, const SpriteLibrary& sprites) {
-    std::ifstream in(file);
-    if (!in) throw std::runtime_error(file + ": cannot be opened");
-    json doc;
-    try {
-        doc = json::parse(in);
-    } catch (const std::exception& e) {
-        throw std::runtime_error(file + ": not valid JSON: " + e.what());
-    }
+    const json doc = readJsonFile(file);
     RoomDef room;
     room.file = file;
     auto slash = file.find_last_of('/');

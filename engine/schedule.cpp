@@ -8,30 +8,12 @@ namespace engine {
 
 ScheduleId ScheduleLibrary::add(Schedule s) {
     std::stable_sort(s.moments.begin(), s.moments.end(), [](const Moment& a, const Moment& b) { return a.frame < b.frame; });
-    if (auto it = byName_.find(s.name); it != byName_.end()) {
-        schedules_[static_cast<std::size_t>(it->second)] = std::move(s);
-        return it->second;
-    }
-    auto id = static_cast<ScheduleId>(schedules_.size());
-    byName_.emplace(s.name, id);
-    schedules_.push_back(std::move(s));
-    return id;
-}
-
-ScheduleId ScheduleLibrary::find(std::string_view name) const {
-    auto it = byName_.find(std::string(name));
-    return it == byName_.end() ? kNoSchedule : it->second;
+    const std::string name = s.name;
+    return schedules_.add(name, std::move(s));
 }
 
 void ScheduleLibrary::load(const std::string& file) {
-    std::ifstream in(file);
-    if (!in) throw std::runtime_error(file + ": cannot be opened");
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(in);
-    } catch (const std::exception& e) {
-        throw std::runtime_error(file + ": not valid JSON: " + e.what());
-    }
+    const nlohmann::json doc = readJsonFile(file);
     if (!doc.contains("schedules") || !doc["schedules"].is_object())
         throw std::runtime_error(file + ": has no \"schedules\" object");
     for (const auto& [name, moments] : doc["schedules"].items()) {

@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/named_table.h"
+
 namespace engine {
 
 struct Moment {
@@ -29,13 +31,12 @@ public:
     // and what is wrong.
     void load(const std::string& file);
     ScheduleId add(Schedule s);
-    [[nodiscard]] ScheduleId find(std::string_view name) const;
-    [[nodiscard]] const Schedule& get(ScheduleId id) const { return schedules_[static_cast<std::size_t>(id)]; }
+    [[nodiscard]] ScheduleId find(std::string_view name) const { return schedules_.find(name); }
+    [[nodiscard]] const Schedule& get(ScheduleId id) const { return schedules_.get(id); }
     [[nodiscard]] std::size_t size() const { return schedules_.size(); }
 
 private:
-    std::vector<Schedule> schedules_;
-    std::unordered_map<std::string, ScheduleId> byName_;
+    NamedTable<Schedule> schedules_;
 };
 
 }  // namespace engine

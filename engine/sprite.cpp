@@ -9,30 +9,12 @@
 namespace engine {
 
 SpriteId SpriteLibrary::add(SpriteInfo info) {
-    if (auto it = byName_.find(info.name); it != byName_.end()) {
-        sprites_[static_cast<std::size_t>(it->second)] = std::move(info);
-        return it->second;
-    }
-    auto id = static_cast<SpriteId>(sprites_.size());
-    byName_.emplace(info.name, id);
-    sprites_.push_back(std::move(info));
-    return id;
-}
-
-SpriteId SpriteLibrary::find(std::string_view name) const {
-    auto it = byName_.find(std::string(name));
-    return it == byName_.end() ? kNoSprite : it->second;
+    const std::string name = info.name;
+    return sprites_.add(name, std::move(info));
 }
 
 void SpriteLibrary::loadManifest(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw std::runtime_error(path + ": cannot be opened");
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(in);
-    } catch (const std::exception& e) {
-        throw std::runtime_error(path + ": not valid JSON: " + e.what());
-    }
+    const nlohmann::json doc = readJsonFile(path);
     if (!doc.contains("sprites") || !doc["sprites"].is_array())
         throw std::runtime_error(path + ": has no \"sprites\" list");
     for (const auto& row : doc["sprites"]) {

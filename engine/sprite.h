@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/named_table.h"
+
 namespace engine {
 
 using SpriteId = int;
@@ -35,14 +37,13 @@ public:
     void loadManifestFolder(const std::string& folder);
     SpriteId add(SpriteInfo info);  // replaces a picture of the same name
 
-    [[nodiscard]] SpriteId find(std::string_view name) const;
-    [[nodiscard]] const SpriteInfo& info(SpriteId id) const { return sprites_[static_cast<std::size_t>(id)]; }
-    [[nodiscard]] bool valid(SpriteId id) const { return id >= 0 && id < static_cast<SpriteId>(sprites_.size()); }
+    [[nodiscard]] SpriteId find(std::string_view name) const { return sprites_.find(name); }
+    [[nodiscard]] const SpriteInfo& info(SpriteId id) const { return sprites_.get(id); }
+    [[nodiscard]] bool valid(SpriteId id) const { return sprites_.valid(id); }
     [[nodiscard]] std::size_t size() const { return sprites_.size(); }
 
 private:
-    std::vector<SpriteInfo> sprites_;
-    std::unordered_map<std::string, SpriteId> byName_;
+    NamedTable<SpriteInfo> sprites_;
 };
 
 }  // namespace engine

@@ -1,0 +1,46 @@
+// Things the game's data names (pictures, paths, schedules), kept in the order they were read and
+// found by name. Adding a name again replaces what it named and keeps its number.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+template <typename T>
+class NamedTable {
+public:
+    int add(const std::string& name, T value) {
+        if (auto it = byName_.find(name); it != byName_.end()) {
+            items_[static_cast<std::size_t>(it->second)] = std::move(value);
+            return it->second;
+        }
+        const auto id = static_cast<int>(items_.size());
+        items_.push_back(std::move(value));
+        names_.push_back(name);
+        byName_.emplace(name, id);
+        return id;
+    }
+    [[nodiscard]] int find(std::string_view name) const {
+        auto it = byName_.find(std::string(name));
+        return it == byName_.end() ? -1 : it->second;
+    }
+    [[nodiscard]] const T& get(int id) const { return items_[static_cast<std::size_t>(id)]; }
+    [[nodiscard]] const std::string& name(int id) const { return names_[static_cast<std::size_t>(id)]; }
+    [[nodiscard]] bool valid(int id) const { return id >= 0 && id < static_cast<int>(items_.size()); }
+    [[nodiscard]] std::size_t size() const { return items_.size(); }
+
+private:
+    std::vector<T> items_;
+    std::vector<std::string> names_;
+    std::unordered_map<std::string, int> byName_;
+};
+
+// Reads a JSON data file; throws std::runtime_error naming the file when it cannot be opened or
+// is not JSON.
+nlohmann::json readJsonFile(const std::string& file);
+
+}  // namespace engine
