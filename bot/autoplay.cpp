@@ -1,0 +1,299 @@
+#include "bot/autoplay.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "core/globals.h"
+#include "player/ship.h"
+
+namespace kestrava {
+
+namespace {
+
+// What the ship must keep away from, and how much each matters: a body or a shot costs health, a
+// trap costs the run.
+struct HazardKind {
+    std::string_view name;
+    double weight;
+};
+constexpr HazardKind kHazards[] = {
+    {"oEnemyL1", 1},       {"oShooterBullet", 1}, {"oSnowBall", 2},      {"oGearCutter", 2},
+    {"oSpikeSphere", 2},   {"oFireAnimLoop", 2},  {"oFireAnimLoop2", 2}, {"oStudsL", 2},
+    {"oStudsR", 2},
+};
+
+// What is worth fetching, and how much.
+struct PrizeKind {
+    std::string_view name;
+    double worth;
+};
+constexpr PrizeKind kPrizes[] = {
+    {"oCandy1", 1},        {"oCandy2", 2},         {"oCandy3", 3},         {"oStar", 1},
+    {"oPickupHealth", 3},  {"oPickupBullet1", 2},  {"oPickupBullet2", 2},  {"oPickupBullet3", 2},
+    {"oPickupBullet4", 2}, {"oPickupBullet5", 2},  {"oPickupBullet6", 2},  {"oPickupBullet7", 2},
+    {"oPickupBullet8", 2}, {"oPickupBullet9", 2},  {"oPickupCutter", 2},   {"oPickupFireGun", 2},
+    {"oPickupLazer", 2},
+};
+
+// Moments ahead (frames) at which the way to a place is checked, and how much each counts: what is
+// near matters more than what may still change.
+constexpr std::array<double, 9> kLookAhead = {1, 2, 4, 7, 11, 16, 22, 29, 37};
+double soonness(double t) { return 1.0 / (1.0 + t / 8.0); }
+
+// A hazard within this much of the ship's reach (in units of the two shapes' combined size) is a
+// near miss: costly, though far less than a hit.
+constexpr double kNearMiss = 1.3;
+constexpr double kHitCost = 1000, kNearMissCost = 60;
+
+// Where the ship likes to be: low in the view, where it sees the most coming.
+constexpr double kHomeY = 0.78;
+constexpr std::array<double, 6> kRows = {0.45, 0.55, 0.65, 0.75, 0.83, 0.9};
+constexpr int kColumns = 20;
+constexpr double kLeftLimit = 125, kRightLimit = 1152 - 125, kEdgeLimit = 105;
+
+constexpr double kShotReward = 3, kPrizeReward = 1.5, kPrizeReach = 300;
+constexpr double kHomeCost = 0.5, kMoveCost = 0.3, kChangeCost = 0.3;
+constexpr double kWallCost = 8, kWallRoom = 300;
+constexpr double kBulletSpeed = 25, kMuzzle = 100, kBulletHalfWidth = 12;
+
+// Hazards this far outside the view cannot reach the ship within the look-ahead.
+constexpr double kWindowSide = 300, kWindowAbove = 500, kWindowBelow = 200;
+
+struct Extent {
+    double cx, cy, hx, hy;
+};
+Extent extentOf(const engine::Instance& i) {
+    const engine::Shape s = i.shape();
+    if (s.empty()) return {i.x, i.y, 0, 0};
+    const engine::Rect b = s.bounds();
+    return {(b.left + b.right) / 2, (b.top + b.bottom) / 2, (b.right - b.left) / 2, (b.bottom - b.top) / 2};
+}
+
+}  // namespace
+
+Autoplay::Autoplay(engine::World& world) : world_(world) {}
+
+void Autoplay::resolveKinds() {
+    auto& kinds = engine::Kinds::registry();
+    ship_ = engine::kindOf<oPlayer>();
+    enemyKind_ = kinds.find("oEnemyL1");
+    hazardKinds_.clear();
+    for (const auto& h : kHazards)
+        if (const engine::KindId k = kinds.find(h.name); k != engine::kNoKind) hazardKinds_.emplace_back(k, h.weight);
+    healthKind_ = kinds.find("oPickupHealth");
+    prizeKinds_.clear();
+    for (const auto& p : kPrizes)
+        if (const engine::KindId k = kinds.find(p.name); k != engine::kNoKind) prizeKinds_.emplace_back(k, p.worth);
+    resolved_ = true;
+}
+
+void Autoplay::gather(const engine::Instance& ship) {
+    const engine::View& v = world_.view();
+    const double left = v.x - kWindowSide, right = v.x + v.w + kWindowSide;
+    const double top = v.y - kWindowAbove, bottom = v.y + v.h + kWindowBelow;
+    auto inWindow = [&](const Extent& e) { return e.cx >= left && e.cx <= right && e.cy >= top && e.cy <= bottom; };
+    auto& kinds = engine::Kinds::registry();
+
+    hazards_.clear();
+    targets_.clear();
+    prizes_.clear();
+    for (std::size_t k = 0; k < hazardKinds_.size(); ++k) {
+        const engine::KindId kind = hazardKinds_[k].first;
+        const double weight = hazardKinds_[k].second;
+        world_.forEach(kind, [&](engine::Instance& i) {
+            const Extent e = extentOf(i);
+            if (e.hx <= 0 || !inWindow(e)) return;
+            // An instance matched by two listed kinds counts once, under the first.
+            for (std::size_t j = 0; j < k; ++j)
+                if (kinds.isA(i.kind(), hazardKinds_[j].first)) return;
+            hazards_.push_back({e.cx, e.cy, i.x - i.xprevious, i.y - i.yprevious, e.hx, e.hy, weight});
+        });
+    }
+    if (enemyKind_ != engine::kNoKind) {
+        // Enemies in view above the guns are worth lining up under.
+        world_.forEach(enemyKind_, [&](engine::Instance& i) {
+            const Extent e = extentOf(i);
+            if (e.hx <= 0 || e.cy < v.y || e.cy > ship.y - kMuzzle || e.cx < v.x || e.cx > v.x + v.w) return;
+            targets_.push_back({e.cx, e.cy, i.x - i.xprevious, i.y - i.yprevious, e.hx, e.hy, 1});
+        });
+    }
+    for (const auto& [kind, worth] : prizeKinds_) {
+        world_.forEach(kind, [&](engine::Instance& i) {
+            const Extent e = extentOf(i);
+            if (!inWindow(e)) return;
+            // Health is worth little to a ship that has all of it.
+            const bool needless = kind == healthKind_ && world_.state<Globals>().playerHealth >= 100;
+            const double w = needless ? 0.2 : worth;
+            prizes_.push_back({e.cx, e.cy, i.x - i.xprevious, i.y - i.yprevious, e.hx, e.hy, w});
+        });
+    }
+}
+
+double Autoplay::danger(double sx, double sy, double cx, double cy, double shx, double shy) const {
+    // Ship positions and hazards are compared in the view's frame, which climbs `viewMovement` a frame
+    // while the ship keeps its place in it.
+    const engine::View& v = world_.view();
+    const double climb = world_.state<Globals>().viewMovement;
+    const double dist = std::hypot(cx - sx, cy - sy);
+    double cost = 0;
+    for (const Body& h : hazards_) {
+        const double a = shx + h.hx, b = shy + h.hy;
+        const double hy0 = h.y - v.y, hvy = h.vy + climb;
+        for (double t : kLookAhead) {
+            const double f = dist > 0 ? std::min(1.0, t * kHandStep / dist) : 1.0;
+            const double px = sx + (cx - sx) * f, py = sy + (cy - sy) * f;
+            const double dx = (px - (h.x + h.vx * t)) / a, dy = (py - (hy0 + hvy * t)) / b;
+            if (std::abs(dx) > kNearMiss || std::abs(dy) > kNearMiss) continue;
+            const double q = dx * dx + dy * dy;
+            if (q < 1) cost += kHitCost * soonness(t) * h.weight;
+            else if (q < kNearMiss * kNearMiss)
+                cost += kNearMissCost * soonness(t) * h.weight * (kNearMiss * kNearMiss - q) / (kNearMiss * kNearMiss - 1);
+        }
+    }
+    return cost;
+}
+
+double Autoplay::reward(double cx, double cy, double shipTop) const {
+    const engine::View& v = world_.view();
+    double r = 0;
+    for (const Body& e : targets_) {
+        // Lead a moving enemy by the time the stream takes to reach it.
+        const double gap = std::max(0.0, shipTop - e.y);
+        const double t = gap / std::max(5.0, kBulletSpeed + e.vy);
+        const double reach = e.hx + kBulletHalfWidth;
+        const double dx = (cx - (e.x + e.vx * t)) / reach;
+        if (std::abs(dx) >= 1) continue;
+        // The lower an enemy, the sooner it must fall.
+        const double urgency = 1 + (e.y - v.y) / v.h;
+        r += kShotReward * e.weight * urgency * (1 - dx * dx);
+    }
+    for (const Body& p : prizes_) {
+        // A prize ahead is met when the view has brought it down to the ship: being in its column
+        // then is enough, the collector pulls it in. One beside the ship is simply fetched.
+        const double rel = p.y - v.y;
+        const double ahead = cy - rel;
+        double d;
+        if (ahead > kPrizeReach) {
+            const double t = ahead / std::max(1.0, world_.state<Globals>().viewMovement + p.vy);
+            d = std::abs(cx - (p.x + p.vx * t));
+        } else {
+            d = std::hypot(cx - (p.x + p.vx * 10), ahead);
+        }
+        if (d < kPrizeReach) r += kPrizeReward * p.weight * (1 - d / kPrizeReach);
+    }
+    return r;
+}
+
+Autoplay::Aim Autoplay::plan(const engine::Instance& ship) const {
+    const engine::View& v = world_.view();
+    const Extent se = extentOf(ship);
+    const double shx = se.hx, shy = se.hy;
+    const double ox = se.cx - ship.x, oy = se.cy - ship.y;  // the shape's centre off the ship's origin
+    const double sx = ship.x, sy = ship.y - v.y;             // in the view's frame
+    const double shipTop = ship.y - kMuzzle;
+    const double lowest = std::max(kEdgeLimit, v.h - kEdgeLimit);
+
+    Aim best{sx, sy, 1e300};
+    auto consider = [&](double cx, double cy) {
+        cx = std::clamp(cx, kLeftLimit, kRightLimit);
+        cy = std::clamp(cy, kEdgeLimit, lowest);
+        double cost = danger(sx + ox, sy + oy, cx + ox, cy + oy, shx, shy);
+        cost -= reward(cx, cy, shipTop + (cy - sy));
+        const double home = (cy - kHomeY * v.h) / 400;
+        cost += kHomeCost * home * home;
+        // A ship against a wall has half the ways out.
+        const double wall = std::max(0.0, 1 - std::min(cx - kLeftLimit, kRightLimit - cx) / kWallRoom);
+        cost += kWallCost * wall * wall;
+        cost += kMoveCost * std::hypot(cx - sx, cy - sy) / 500;
+        if (hasAim_) cost += kChangeCost * std::hypot(cx - aim_.x, cy - (aim_.y - v.y)) / 500;
+        if (cost < best.cost) best = {cx, cy, cost};
+    };
+    consider(sx, sy);
+    if (hasAim_) consider(aim_.x, aim_.y - v.y);
+    for (double row : kRows)
+        for (int c = 0; c < kColumns; ++c)
+            consider(kLeftLimit + (kRightLimit - kLeftLimit) * c / (kColumns - 1), row * v.h);
+    // Short sidesteps in every direction, for dodging close by.
+    for (double reach : {60.0, 130.0})
+        for (int k = 0; k < 8; ++k) consider(sx + reach * engine::dcos(45.0 * k), sy - reach * engine::dsin(45.0 * k));
+    // Right under each enemy, at the ship's height.
+    for (const Body& e : targets_) consider(e.x, sy);
+    best.y += v.y;  // back to room pixels
+    return best;
+}
+
+bool Autoplay::freePressPoint(const engine::Instance& ship, engine::Vec2& display, engine::Vec2& offset) const {
+    const engine::View& v = world_.view();
+    auto& kinds = engine::Kinds::registry();
+    constexpr std::array<engine::Vec2, 5> kTries = {{{0, 0}, {0, -150}, {0, 150}, {-150, 0}, {150, 0}}};
+    const auto all = world_.allInstances();
+    for (const engine::Vec2& o : kTries) {
+        const double rx = ship.x + o.x, ry = ship.y + o.y;
+        const engine::Vec2 d = v.roomToDisplay(rx, ry);
+        if (d.x < v.portX || d.x >= v.portX + v.portW || d.y < v.portY || d.y >= v.portY + v.portH) continue;
+        bool covered = false;
+        for (const engine::Instance* i : all)
+            if (i->active() && kinds.info(i->kind()).wantsPointer && i->shape().contains(rx, ry)) covered = true;
+        if (covered) continue;
+        display = d;
+        offset = v.displayToRoom(d.x, d.y);
+        offset.x -= ship.x;
+        offset.y -= ship.y;
+        return true;
+    }
+    return false;
+}
+
+std::vector<engine::InputEvent> Autoplay::eventsFor(long long /*frame*/) {
+    using Type = engine::InputEvent::Type;
+    std::vector<engine::InputEvent> out;
+    if (!resolved_) resolveKinds();
+    auto* ship = static_cast<oPlayer*>(world_.first(ship_));
+    // No ship (won, lost or not yet made) or no control over it: the finger rests where it is, so
+    // that nothing on screen is touched by accident.
+    if (!ship || ship->canDrag != 1) return out;
+
+    if (holding_ && ship->dragged != 1) {
+        // The ship was let go (a pause, say): lift the finger where nothing answers, then grab anew.
+        engine::Vec2 d, o;
+        if (freePressPoint(*ship, d, o)) {
+            out.push_back({Type::Release, d.x, d.y});
+            holding_ = false;
+        }
+        return out;
+    }
+    if (!holding_) {
+        engine::Vec2 d, o;
+        if (freePressPoint(*ship, d, o)) {
+            out.push_back({Type::Press, d.x, d.y});
+            finger_ = d;
+            offset_ = o;
+            holding_ = true;
+        }
+        return out;
+    }
+
+    gather(*ship);
+    aim_ = plan(*ship);
+    hasAim_ = true;
+
+    // One hand's step toward the aim, placed where the ship must stand at the end of the next frame:
+    // the view climbs meanwhile and the ship's own motion is added after the drag.
+    const engine::View& v = world_.view();
+    const double climb = world_.state<Globals>().viewMovement;
+    const double sx = ship->x, sy = ship->y - v.y;
+    const double ax = aim_.x, ay = aim_.y - v.y;
+    const double dist = std::hypot(ax - sx, ay - sy);
+    const double f = dist > kHandStep ? kHandStep / dist : 1.0;
+    const double nx = sx + (ax - sx) * f, ny = sy + (ay - sy) * f;
+    const double nextVspeed = ship->vspeed() + engine::lengthdirY(ship->gravity, ship->gravityDirection);
+    const engine::Vec2 d = v.roomToDisplay(nx + offset_.x, v.y - climb + ny + offset_.y - nextVspeed);
+    if (d.x != finger_.x || d.y != finger_.y) {
+        out.push_back({Type::Move, d.x, d.y});
+        finger_ = d;
+    }
+    return out;
+}
+
+}  // namespace kestrava

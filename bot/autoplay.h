@@ -1,0 +1,68 @@
+// The autoplay bot behind `--autoplay`: it plays with one finger, as a player does. Each frame it
+// reads the world (the ship, enemy bodies, enemy shots, traps, candies and pickups, the view) and
+// answers with the touch events a player would give: one press beside the ship, then moves of the
+// held finger, in display pixels.
+//
+// It plans by scoring a small grid of places the ship could fly to: a place loses for every hazard
+// that would overlap the ship on the way there or while it waits there (hazards are followed along
+// their present motion for half a second), and wins for lining the ship's guns up under an enemy and
+// for bringing a candy or pickup within reach. The finger then moves one hand's step toward the best
+// place. There is no clock and no randomness in it: the same world gives the same touches.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/input.h"
+#include "engine/world.h"
+
+namespace kestrava {
+
+class Autoplay : public engine::InputSource {
+public:
+    explicit Autoplay(engine::World& world);
+    std::vector<engine::InputEvent> eventsFor(long long frame) override;
+
+    // What the bot aims for, in room pixels (for tests and tools): valid once it has the ship.
+    struct Aim {
+        double x = 0, y = 0;
+        double cost = 0;
+    };
+    [[nodiscard]] const Aim& aim() const { return aim_; }
+    [[nodiscard]] bool holding() const { return holding_; }
+
+    // How far the finger moves in one frame at most (room pixels): a quick hand, not a teleport.
+    static constexpr double kHandStep = 30;
+
+private:
+    struct Body {
+        double x, y, vx, vy;  // room pixels and pixels per frame
+        double hx, hy;        // half extents of its collision shape
+        double weight;        // how much it matters (hazards), or how much it is worth (targets)
+    };
+
+    void resolveKinds();
+    void gather(const engine::Instance& ship);
+    Aim plan(const engine::Instance& ship) const;
+    [[nodiscard]] double danger(double sx, double sy, double cx, double cy, double shx, double shy) const;
+    [[nodiscard]] double reward(double cx, double cy, double shipTop) const;
+    // A point near the ship, in display pixels, where a press reaches no button or other object that
+    // answers touches; false when every choice is covered.
+    bool freePressPoint(const engine::Instance& ship, engine::Vec2& display, engine::Vec2& offset) const;
+
+    engine::World& world_;
+    bool resolved_ = false;
+    engine::KindId ship_ = engine::kNoKind;
+    std::vector<std::pair<engine::KindId, double>> hazardKinds_;
+    std::vector<std::pair<engine::KindId, double>> prizeKinds_;
+    engine::KindId enemyKind_ = engine::kNoKind, healthKind_ = engine::kNoKind;
+
+    std::vector<Body> hazards_, targets_, prizes_;
+    bool holding_ = false;
+    engine::Vec2 finger_{};  // display pixels
+    engine::Vec2 offset_{};  // finger minus ship, room pixels, taken at the press
+    Aim aim_;
+    bool hasAim_ = false;
+};
+
+}  // namespace kestrava
