@@ -130,26 +130,56 @@ void Autoplay::gather(const engine::Instance& ship) {
     }
 }
 
-double Autoplay::danger(double sx, double sy, double cx, double cy, double shx, double shy) const {
-    // Ship positions and hazards are compared in the view's frame, which climbs `viewMovement` a frame
-    // while the ship keeps its place in it.
+void Autoplay::prepareThreats(const engine::Instance& ship) {
+    // Hazards in the view's frame, which climbs `viewMovement` a frame while the ship keeps its place
+    // in it; each with the box it can sweep within the look-ahead, grown by the ship's reach.
     const engine::View& v = world_.view();
     const double climb = world_.state<Globals>().viewMovement;
-    const double dist = std::hypot(cx - sx, cy - sy);
-    double cost = 0;
+    const Extent se = extentOf(ship);
+    const double first = kLookAhead.front(), last = kLookAhead.back();
+    threats_.clear();
     for (const Body& h : hazards_) {
-        const double a = shx + h.hx, b = shy + h.hy;
-        const double hy0 = h.y - v.y, hvy = h.vy + climb;
-        for (double t : kLookAhead) {
-            const double f = dist > 0 ? std::min(1.0, t * kHandStep / dist) : 1.0;
-            const double px = sx + (cx - sx) * f, py = sy + (cy - sy) * f;
-            const double dx = (px - (h.x + h.vx * t)) / a, dy = (py - (hy0 + hvy * t)) / b;
+        Threat t;
+        t.x = h.x;
+        t.y = h.y - v.y;
+        t.vx = h.vx;
+        t.vy = h.vy + climb;
+        t.invA = 1 / (se.hx + h.hx);
+        t.invB = 1 / (se.hy + h.hy);
+        t.weight = h.weight;
+        const double ra = kNearMiss / t.invA, rb = kNearMiss / t.invB;
+        t.left = std::min(t.x + t.vx * first, t.x + t.vx * last) - ra;
+        t.right = std::max(t.x + t.vx * first, t.x + t.vx * last) + ra;
+        t.top = std::min(t.y + t.vy * first, t.y + t.vy * last) - rb;
+        t.bottom = std::max(t.y + t.vy * first, t.y + t.vy * last) + rb;
+        threats_.push_back(t);
+    }
+}
+
+double Autoplay::danger(double sx, double sy, double cx, double cy, double budget) const {
+    // Where the ship will be at each moment ahead, flying one hand's step a frame toward the place.
+    const double dist = std::hypot(cx - sx, cy - sy);
+    std::array<double, kLookAhead.size()> px{}, py{};
+    for (std::size_t k = 0; k < kLookAhead.size(); ++k) {
+        const double f = dist > 0 ? std::min(1.0, kLookAhead[k] * kHandStep / dist) : 1.0;
+        px[k] = sx + (cx - sx) * f;
+        py[k] = sy + (cy - sy) * f;
+    }
+    const double left = std::min(sx, cx), right = std::max(sx, cx), top = std::min(sy, cy), bottom = std::max(sy, cy);
+    constexpr double kNear2 = kNearMiss * kNearMiss;
+    double cost = 0;
+    for (const Threat& h : threats_) {
+        if (h.right < left || h.left > right || h.bottom < top || h.top > bottom) continue;
+        for (std::size_t k = 0; k < kLookAhead.size(); ++k) {
+            const double t = kLookAhead[k];
+            const double dx = (px[k] - (h.x + h.vx * t)) * h.invA, dy = (py[k] - (h.y + h.vy * t)) * h.invB;
             if (std::abs(dx) > kNearMiss || std::abs(dy) > kNearMiss) continue;
             const double q = dx * dx + dy * dy;
             if (q < 1) cost += kHitCost * soonness(t) * h.weight;
-            else if (q < kNearMiss * kNearMiss)
-                cost += kNearMissCost * soonness(t) * h.weight * (kNearMiss * kNearMiss - q) / (kNearMiss * kNearMiss - 1);
+            else if (q < kNear2) cost += kNearMissCost * soonness(t) * h.weight * (kNear2 - q) / (kNear2 - 1);
         }
+        // Already worse than the best place found so far: no need to count further.
+        if (cost > budget) return cost;
     }
     return cost;
 }
@@ -188,7 +218,6 @@ double Autoplay::reward(double cx, double cy, double shipTop) const {
 Autoplay::Aim Autoplay::plan(const engine::Instance& ship) const {
     const engine::View& v = world_.view();
     const Extent se = extentOf(ship);
-    const double shx = se.hx, shy = se.hy;
     const double ox = se.cx - ship.x, oy = se.cy - ship.y;  // the shape's centre off the ship's origin
     const double sx = ship.x, sy = ship.y - v.y;             // in the view's frame
     const double shipTop = ship.y - kMuzzle;
@@ -198,8 +227,7 @@ Autoplay::Aim Autoplay::plan(const engine::Instance& ship) const {
     auto consider = [&](double cx, double cy) {
         cx = std::clamp(cx, kLeftLimit, kRightLimit);
         cy = std::clamp(cy, kEdgeLimit, lowest);
-        double cost = danger(sx + ox, sy + oy, cx + ox, cy + oy, shx, shy);
-        cost -= reward(cx, cy, shipTop + (cy - sy));
+        double cost = -reward(cx, cy, shipTop + (cy - sy));
         const double home = (cy - kHomeY * v.h) / 400;
         cost += kHomeCost * home * home;
         // A ship against a wall has half the ways out.
@@ -207,6 +235,8 @@ Autoplay::Aim Autoplay::plan(const engine::Instance& ship) const {
         cost += kWallCost * wall * wall;
         cost += kMoveCost * std::hypot(cx - sx, cy - sy) / 500;
         if (hasAim_) cost += kChangeCost * std::hypot(cx - aim_.x, cy - (aim_.y - v.y)) / 500;
+        if (cost >= best.cost) return;
+        cost += danger(sx + ox, sy + oy, cx + ox, cy + oy, best.cost - cost);
         if (cost < best.cost) best = {cx, cy, cost};
     };
     consider(sx, sy);
@@ -275,6 +305,7 @@ std::vector<engine::InputEvent> Autoplay::eventsFor(long long /*frame*/) {
     }
 
     gather(*ship);
+    prepareThreats(*ship);
     aim_ = plan(*ship);
     hasAim_ = true;
 

@@ -44,7 +44,19 @@ private:
     void resolveKinds();
     void gather(const engine::Instance& ship);
     Aim plan(const engine::Instance& ship) const;
-    [[nodiscard]] double danger(double sx, double sy, double cx, double cy, double shx, double shy) const;
+    // A hazard as the planner sees it: in the view's frame, with 1 / the ship's and its combined half
+    // extents, and the box it can sweep in the look-ahead grown by their reach.
+    struct Threat {
+        double x, y, vx, vy;
+        double invA, invB;
+        double weight;
+        double left, right, top, bottom;
+    };
+
+    void prepareThreats(const engine::Instance& ship);
+    // What flying to (cx, cy) from (sx, sy), in the view's frame, risks; counting stops once it
+    // passes `budget`.
+    [[nodiscard]] double danger(double sx, double sy, double cx, double cy, double budget) const;
     [[nodiscard]] double reward(double cx, double cy, double shipTop) const;
     // A point near the ship, in display pixels, where a press reaches no button or other object that
     // answers touches; false when every choice is covered.
@@ -58,6 +70,7 @@ private:
     engine::KindId enemyKind_ = engine::kNoKind, healthKind_ = engine::kNoKind;
 
     std::vector<Body> hazards_, targets_, prizes_;
+    std::vector<Threat> threats_;
     bool holding_ = false;
     engine::Vec2 finger_{};  // display pixels
     engine::Vec2 offset_{};  // finger minus ship, room pixels, taken at the press
