@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "engine/world.h"
+#include "platform/sdl/draw_renderer.h"
 #include "platform/sdl/offscreen.h"
 #include "tools/art/baker.h"
 
@@ -299,6 +300,32 @@ TEST_F(OffscreenTest, TextInABakedFontUsesItsGlyphsAndAdvances) {
     // Right-aligned at x 100: the 12-pixel advance ends there; the bar is at 100 - 12 + 2.5.
     EXPECT_EQ(at(s, 93, 607), kGreen);
     EXPECT_EQ(at(s, 99, 607), kClear);
+}
+
+// The whole screen: the portrait port centred between black bars, drawn at the screen's pixels.
+TEST_F(OffscreenTest, FullscreenLetterboxKeepsThePortraitShape) {
+    SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, 1024, 768, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(screen);
+    ASSERT_NE(r, nullptr);
+    {
+        sdl::AtlasTextures atlas(r, *sprites_, art::AtlasIndex::load((folder_ / "atlas/1.0").string()));
+        sdl::DrawListRenderer drawer(r, *sprites_, &atlas);
+        auto l = list();
+        l.commands.push_back(sprite("sTestDuo", 200, 300));
+        const auto place = sdl::fitPort(480, 720, 1024, 768);
+        EXPECT_DOUBLE_EQ(place.pixels, 768.0 / 720);
+        EXPECT_DOUBLE_EQ(place.x, 256);
+        EXPECT_DOUBLE_EQ(place.y, 0);
+        drawer.render(l, place);
+    }
+    SDL_DestroyRenderer(r);
+    const double k = 768.0 / 720;
+    EXPECT_EQ(at(screen, 100, 384), 0x000000u) << "left bar";
+    EXPECT_EQ(at(screen, 1000, 384), 0x000000u) << "right bar";
+    EXPECT_EQ(at(screen, 260, 700), kClear) << "inside the port";
+    EXPECT_EQ(at(screen, 256 + 93 * k, 150 * k), kRed);
+    EXPECT_EQ(at(screen, 256 + 107 * k, 150 * k), kBlue);
+    SDL_FreeSurface(screen);
 }
 
 TEST_F(OffscreenTest, LargerScaleUsesTheFinerAtlas) {
