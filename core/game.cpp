@@ -10,6 +10,7 @@ namespace kestrava {
 
 void loadGameData(GameData& data, const Folders& folders) {
     if (std::filesystem::is_directory(folders.art())) data.sprites.loadManifestFolder(folders.art());
+    if (std::filesystem::is_directory(folders.text())) data.sprites.loadManifestFolder(folders.text());
     const std::string paths = folders.data() + "/paths.json";
     if (std::filesystem::exists(paths)) data.paths.load(paths);
     const std::string schedules = folders.data() + "/schedules.json";

@@ -18,6 +18,8 @@ struct Folders {
     [[nodiscard]] std::string art() const { return root + "/assets/art"; }
     [[nodiscard]] std::string sounds() const { return baked + "/assets/sounds"; }
     [[nodiscard]] std::string atlas() const { return baked + "/assets/atlas"; }
+    // The label pictures and number fonts, laid out at build time from assets/labels.tsv.
+    [[nodiscard]] std::string text() const { return baked + "/assets/text"; }
 };
 
 struct GameData {
