@@ -76,7 +76,7 @@ private:
     std::unique_ptr<DrawListRenderer> drawer_;
     engine::DrawList list_;
     std::vector<engine::InputEvent> pending_;
-    bool running_ = true, held_ = false, screenshotAsked_ = false, presented_ = false;
+    bool running_ = true, held_ = false, screenshotAsked_ = false, presented_ = false, redraw_ = true;
     SDL_FingerID finger_ = 0;
     bool fingerDown_ = false;
     double lastX_ = 0, lastY_ = 0;  // display pixels of the held touch
@@ -93,7 +93,8 @@ bool Desktop::open() {
     // A machine without a graphics device renders OpenGL in software too (and loads a compiler to do
     // it); SDL's own software renderer is then lighter and starts faster. SDL_RENDER_DRIVER decides
     // when it is set.
-    const bool softwareOnly = !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && !hasGraphicsDevice();
+    const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool softwareOnly = !(chosen && *chosen) && !hasGraphicsDevice();
     if (softwareOnly) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const int scale = std::max(1, o_.scale);
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
@@ -192,6 +193,9 @@ void Desktop::handle(const SDL_Event& e) {
                 if (o_.onFocusLost) o_.onFocusLost(world_);
             } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 chooseAtlas();
+                redraw_ = true;
+            } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                redraw_ = true;
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -245,7 +249,7 @@ void Desktop::handle(const SDL_Event& e) {
                     if (down) pending_.push_back({T::Back, 0, 0, engine::Key::Left});
                     break;
                 case SDL_SCANCODE_F12:
-                    if (down) screenshotAsked_ = true;
+                    if (down) screenshotAsked_ = redraw_ = true;
                     break;
                 case SDL_SCANCODE_F11:
                 case SDL_SCANCODE_RETURN:
@@ -327,12 +331,16 @@ void Desktop::run() {
             if (o_.finished && o_.finished(world_)) running_ = false;
         }
         if (steps == kMaxStepsPerDraw) lag = std::min(lag, kStep);
-        drawFrame();
-        // Without vertical sync (or while the window is hidden) present returns at once: wait for the
-        // next frame instead of drawing the same one over and over.
+        // A new frame is drawn once per step (or when the window needs it again); in between, the
+        // loop waits for the next step rather than drawing the same picture over and over.
+        if (steps > 0 || redraw_) {
+            redraw_ = false;
+            drawFrame();
+        }
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - prev) / freq;
         const double ahead = kStep - lag - spent;
-        if ((!vsync_ || spent < 0.002) && ahead > 0.001) SDL_Delay(static_cast<Uint32>(ahead * 1000));
+        // Vertical sync has already waited when present took a while.
+        if ((!vsync_ || spent < 0.002 || steps == 0) && ahead > 0.001) SDL_Delay(static_cast<Uint32>(ahead * 1000));
     }
 }
 
