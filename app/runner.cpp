@@ -13,6 +13,7 @@
 #include "engine/world.h"
 #include "platform/headless/input_script.h"
 
+#include "bot/autoplay.h"
 #include "results/pause.h"
 
 #ifdef KESTRAVA_DESKTOP
@@ -92,7 +93,7 @@ int runHeadless(const Options& o, engine::World& world, engine::InputSource& inp
 
 #ifdef KESTRAVA_DESKTOP
 int runWindow(const Options& o, engine::World& world, engine::InputSource& input, Session& s,
-              const std::string& dataFolder) {
+              const std::string& dataFolder, bool scripted) {
     std::string recorded = "# recorded input: FRAME press|move|release X Y, FRAME back, FRAME key NAME down|up\n";
     sdl::DesktopOptions d;
     d.scale = o.scale;
@@ -100,7 +101,7 @@ int runWindow(const Options& o, engine::World& world, engine::InputSource& input
     d.atlasFolder = s.folders.atlas();
     d.screenshotFolder = dataFolder;
     d.textures = &s.textures;
-    d.script = o.input.empty() ? nullptr : &input;
+    d.script = scripted ? &input : nullptr;
     d.frames = o.frames;
     // A desktop player who switches away finds the level paused, as the pause button would leave it.
     d.onFocusLost = [](engine::World& w) { kestrava::pauseOnFocusLoss(w); };
@@ -163,13 +164,17 @@ int run(const Options& o) {
         return 1;
     }
 
-    headless::ScriptedInput input(std::move(s.script));
+    headless::ScriptedInput script(std::move(s.script));
+    // The bot steers through the same touches a player gives, in place of a script.
+    std::unique_ptr<kestrava::Autoplay> bot;
+    if (o.autoplay) bot = std::make_unique<kestrava::Autoplay>(world);
+    engine::InputSource& input = bot ? static_cast<engine::InputSource&>(*bot) : script;
     int status = 0;
     if (o.headless) {
         status = runHeadless(o, world, input, s);
     } else {
 #ifdef KESTRAVA_DESKTOP
-        status = runWindow(o, world, input, s, dataFolder);
+        status = runWindow(o, world, input, s, dataFolder, o.autoplay || !o.input.empty());
 #endif
     }
 
