@@ -27,12 +27,12 @@ TEST_P(HitRule, AboveOneAHitTakesTheStrengthOffAtOneOrBelowItKills) {
     g().playerBulStrength = c.strength;
     auto& m = static_cast<oEnemyL1&>(place("oMonster1"));
     m.shooterHealth = c.health;
+    const engine::Handle h = m.handle();
     for (double expected : c.healthAfter) {
         hit(m);
-        ASSERT_TRUE(world->get(m.handle())) << "died too soon";
+        ASSERT_TRUE(world->get(h)) << "died too soon";
         EXPECT_DOUBLE_EQ(m.shooterHealth, expected);
     }
-    const engine::Handle h = m.handle();
     hit(m);
     EXPECT_FALSE(world->get(h)) << "should have died on hit " << c.healthAfter.size() + 1;
     EXPECT_EQ(count("oPlayerBullet1"), 0) << "every hit consumes its bullet";
@@ -52,10 +52,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(EnemyFixture, StrengthIsReadAtTheMomentOfTheHit) {
     play();
     auto& m = static_cast<oEnemyL1&>(place("oMonster1"));
-    auto& b = bulletOn(m);
+    const engine::Handle bullet = bulletOn(m).handle();
     g().playerBulStrength = 1.75;  // the pattern changed while the bullet was in flight
     steps(1);
-    EXPECT_FALSE(world->get(b.handle()));
+    EXPECT_FALSE(world->get(bullet));
     EXPECT_DOUBLE_EQ(m.shooterHealth, 3 - 1.75);
 }
 
@@ -137,8 +137,9 @@ TEST_F(EnemyFixture, AStandingEnemyNeverLeavesByItself) {
     play();
     auto& e = place("oEnemyL1");
     e.sprite = world->spriteId("sMonster1");  // a body to touch with
+    const engine::Handle h = e.handle();
     steps(400);  // scrolled far out below the view, past the below-view collider
-    EXPECT_TRUE(world->get(e.handle()));
+    EXPECT_TRUE(world->get(h));
 }
 
 // ---- the ship's health stays within 0..100 --------------------------------------------------------------

@@ -241,8 +241,9 @@ TEST_F(RingShooterTest, LeftBehindItTakesItsLastRingWithItButNotTheOlderOnes) {
     int older = count("oMonsterShootingBullet") - 8;
     ASSERT_GT(older, 0);
     r.y = view().y + view().h + 300 + 32;
+    const engine::Handle shooter = r.handle();  // gone after the step
     steps(1);
-    EXPECT_FALSE(world->get(r.handle()));
+    EXPECT_FALSE(world->get(shooter));
     for (engine::Handle h : last) EXPECT_FALSE(world->get(h));
     EXPECT_EQ(count("oMonsterShootingBullet"), older);
     EXPECT_EQ(count("oExplosion"), 0);

@@ -84,9 +84,10 @@ TEST_P(ShotBox, ReachesFarRightAndBelowButHardlyLeftOrAbove) {
     for (const char* kind : {"oEnemyBullet", "oMonsterShootingBullet"}) {
         auto& shot = place(kind, view().x + c.dx, view().y + c.dy);
         shot.setSpeed(0);
+        const engine::Handle h = shot.handle();  // the shot itself may be gone after the step
         steps(1);
-        EXPECT_EQ(world->get(shot.handle()) != nullptr, c.kept) << kind;
-        if (world->get(shot.handle())) shot.destroy();
+        EXPECT_EQ(world->get(h) != nullptr, c.kept) << kind;
+        if (auto* left = world->get(h)) left->destroy();
     }
 }
 
