@@ -9,7 +9,7 @@ namespace sdl {
 
 AtlasTextures::AtlasTextures(SDL_Renderer* renderer, const engine::SpriteLibrary& sprites, art::AtlasIndex index)
     : renderer_(renderer), sprites_(sprites), index_(std::move(index)), pages_(index_.pages.size(), nullptr),
-      pageFailed_(index_.pages.size(), false) {}
+      pageFailed_(index_.pages.size(), false), pageEpoch_(index_.pages.size(), 0) {}
 
 AtlasTextures::~AtlasTextures() { releaseAll(); }
 
@@ -25,6 +25,12 @@ int AtlasTextures::loadedPages() const {
     int n = 0;
     for (auto* t : pages_) n += t != nullptr;
     return n;
+}
+
+void AtlasTextures::resetPageUse() {
+    use_ = {};
+    lastPage_ = -1;
+    ++useEpoch_;
 }
 
 const art::AtlasPicture* AtlasTextures::picture(engine::SpriteId sprite) {
@@ -82,6 +88,16 @@ bool AtlasTextures::pick(const art::AtlasPicture* pic, int frame, Frame& out) {
     if (!pic || pic->frames.empty()) return false;
     const int n = static_cast<int>(pic->frames.size());
     const auto& rect = pic->frames[static_cast<std::size_t>(((frame % n) + n) % n)];
+    ++use_.frames;
+    if (rect.page != lastPage_) {
+        use_.switches += lastPage_ >= 0;
+        lastPage_ = rect.page;
+        auto& seen = pageEpoch_[static_cast<std::size_t>(rect.page)];
+        if (seen != useEpoch_) {
+            seen = useEpoch_;
+            ++use_.pages;
+        }
+    }
     out.texture = page(rect.page);
     out.rect = &rect;
     out.wraps = pic->wraps;

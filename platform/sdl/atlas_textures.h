@@ -36,6 +36,18 @@ public:
 
     [[nodiscard]] double scale() const { return index_.scale; }
     [[nodiscard]] int loadedPages() const;
+    [[nodiscard]] const art::AtlasIndex& index() const { return index_; }
+
+    // How the frames handed out since the last reset spread over the pages: every page change
+    // between one frame and the next is a texture switch for the renderer (the first frame after a
+    // reset is not), and `pages` counts the different pages they came from. Counted as frames are
+    // handed out, a compare and an add each, so a frame's drawing can be measured as it is.
+    struct PageUse {
+        long long frames = 0, switches = 0;
+        int pages = 0;
+    };
+    [[nodiscard]] const PageUse& pageUse() const { return use_; }
+    void resetPageUse();
 
 private:
     const art::AtlasPicture* picture(engine::SpriteId sprite);
@@ -49,6 +61,10 @@ private:
     std::vector<bool> looked_;
     std::vector<SDL_Texture*> pages_;
     std::vector<bool> pageFailed_;
+    PageUse use_;
+    int lastPage_ = -1;
+    unsigned useEpoch_ = 1;
+    std::vector<unsigned> pageEpoch_;  // the reset a page was last used after
 };
 
 }  // namespace sdl
