@@ -1,4 +1,5 @@
 // What a designer writes in the sound files, and what happens when it is wrong.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -218,7 +219,7 @@ TEST(Loops, SteadyLayersComeRoundWhateverTheirPitchAndWobble) {
 }
 
 TEST(BakedFolder, HoldsWavsAndAnIndexThatTheHeadlessRecordFollows) {
-    const auto dir = std::filesystem::temp_directory_path() / "kestrava_sound_bake_test";
+    const auto dir = std::filesystem::temp_directory_path() / ("kestrava_sound_bake_test-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     {
@@ -250,7 +251,7 @@ TEST(BakedFolder, HoldsWavsAndAnIndexThatTheHeadlessRecordFollows) {
 }
 
 TEST(SoundFolder, ABrokenMusicFileNamesItselfAndItsSound) {
-    const auto dir = std::filesystem::temp_directory_path() / "kestrava_sound_folder_test";
+    const auto dir = std::filesystem::temp_directory_path() / ("kestrava_sound_folder_test-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "music");
     std::ofstream(dir / "effects.json") << effect("sndBeep", "{\"layers\": [" + kTone + "]}");

@@ -3,6 +3,7 @@
 
 #include "platform/sdl/sdl_audio.h"
 
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -22,7 +23,7 @@ using engine::kNoSound;
 class SdlAudioTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        dir_ = std::filesystem::temp_directory_path() / "kestrava_sdl_audio_test";
+        dir_ = std::filesystem::temp_directory_path() / ("kestrava_sdl_audio_test-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir_);
         // Long enough that nothing ends by itself while a test looks at it.
         sound::Baked beep{"sndBeep", false, 22050, std::vector<float>(22050 * 20, 0.1f)};
