@@ -33,13 +33,12 @@ struct Offset {
 };
 constexpr Offset kWinLevels{391, 650}, kWinRestart{597, 650}, kWinNext{804, 650};
 constexpr Offset kWinFacebook{900, 100}, kWinTwitter{900, 830};
-constexpr Offset kWinTitle{590, 165}, kWinScoreLabel{527, 319}, kWinBestLabel{557, 389}, kWinCandiesLabel{567, 459};
-constexpr Offset kWinScore{684, 270}, kWinBest{684, 349}, kWinCandies{684, 424};
 
 constexpr Offset kLostLevels{302, 826}, kLostRestart{512, 828}, kLostCry{421, 243};
 constexpr Offset kLostFacebook{102, 770}, kLostTwitter{712, 770};
-constexpr Offset kLostTitle{426, 436}, kLostScoreLabel{313, 550}, kLostBestLabel{343, 620}, kLostCandiesLabel{353, 690};
-constexpr Offset kLostScore{470, 501}, kLostBest{470, 580}, kLostCandies{470, 655};
+
+constexpr ResultText kWinText{{590, 165}, {527, 319}, {557, 389}, {567, 459}, {684, 270}, {684, 349}, {684, 424}};
+constexpr ResultText kLostText{{426, 436}, {313, 550}, {343, 620}, {353, 690}, {470, 501}, {470, 580}, {470, 655}};
 
 // Both boxes show their darkening from this corner; it covers the view wherever it is.
 constexpr double kDarkenAt = 10;
@@ -155,6 +154,18 @@ void ResultBox::drawNumber(engine::Draw& d, double value, double dx, double dy) 
     d.setFont("font2");
 }
 
+void ResultBox::drawText(engine::Draw& d, double title, const ResultText& at) const {
+    const Globals& s = g();
+    drawSelf(d);
+    drawLabel(d, title, at.title.x, at.title.y);
+    drawLabel(d, s.UYourScore, at.scoreLabel.x, at.scoreLabel.y);
+    drawLabel(d, s.UBestScore, at.bestLabel.x, at.bestLabel.y);
+    drawLabel(d, s.UCandies, at.candiesLabel.x, at.candiesLabel.y);
+    drawNumber(d, tempScore, at.score.x, at.score.y);
+    drawNumber(d, bestScore(), at.best.x, at.best.y);
+    drawNumber(d, s.tempCandies, at.candies.x, at.candies.y);
+}
+
 void ResultBox::carry(engine::Handle h, double dx, double dy) const {
     if (engine::Instance* i = world().get(h)) {
         i->x = x + dx;
@@ -257,17 +268,7 @@ void oWinBox::onTimer(int n) {
     }
 }
 
-void oWinBox::onDrawAfter(engine::Draw& d) {
-    const Globals& s = g();
-    drawSelf(d);
-    drawLabel(d, s.UYouWin, kWinTitle.x, kWinTitle.y);
-    drawLabel(d, s.UYourScore, kWinScoreLabel.x, kWinScoreLabel.y);
-    drawLabel(d, s.UBestScore, kWinBestLabel.x, kWinBestLabel.y);
-    drawLabel(d, s.UCandies, kWinCandiesLabel.x, kWinCandiesLabel.y);
-    drawNumber(d, tempScore, kWinScore.x, kWinScore.y);
-    drawNumber(d, bestScore(), kWinBest.x, kWinBest.y);
-    drawNumber(d, s.tempCandies, kWinCandies.x, kWinCandies.y);
-}
+void oWinBox::onDrawAfter(engine::Draw& d) { drawText(d, g().UYouWin, kWinText); }
 
 void oWinBox::describe(nlohmann::json& out) const {
     ResultBox::describe(out);
@@ -382,17 +383,7 @@ void oGameOverBox::onDestroy() {
     if (engine::Instance* face = world().get(cry_)) face->destroy();
 }
 
-void oGameOverBox::onDrawAfter(engine::Draw& d) {
-    const Globals& s = g();
-    drawSelf(d);
-    drawLabel(d, s.UGameOver, kLostTitle.x, kLostTitle.y);
-    drawLabel(d, s.UYourScore, kLostScoreLabel.x, kLostScoreLabel.y);
-    drawLabel(d, s.UBestScore, kLostBestLabel.x, kLostBestLabel.y);
-    drawLabel(d, s.UCandies, kLostCandiesLabel.x, kLostCandiesLabel.y);
-    drawNumber(d, tempScore, kLostScore.x, kLostScore.y);
-    drawNumber(d, bestScore(), kLostBest.x, kLostBest.y);
-    drawNumber(d, s.tempCandies, kLostCandies.x, kLostCandies.y);
-}
+void oGameOverBox::onDrawAfter(engine::Draw& d) { drawText(d, g().UGameOver, kLostText); }
 
 void oGameOverBox::describe(nlohmann::json& out) const {
     ResultBox::describe(out);

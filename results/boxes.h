@@ -30,6 +30,13 @@ public:
     void onDrawAfter(engine::Draw& d) override;
 };
 
+// Where a results box draws its title, its three captions and their numbers, from its top-left corner.
+struct ResultText {
+    struct At {
+        double x, y;
+    } title, scoreLabel, bestLabel, candiesLabel, score, best, candies;
+};
+
 // What the win box and the game-over box share: the run's bookkeeping at opening, and the
 // count-up of the score with its rolling sound once the box has arrived.
 class ResultBox : public GameObject {
@@ -69,6 +76,8 @@ protected:
     // the box's position.
     void drawLabel(engine::Draw& d, double label, double dx, double dy) const;
     void drawNumber(engine::Draw& d, double value, double dx, double dy) const;
+    // The box itself with its title, the captions and the score, best score and candies.
+    void drawText(engine::Draw& d, double title, const ResultText& at) const;
     // Puts an instance that the box carries at an offset from the box.
     void carry(engine::Handle h, double dx, double dy) const;
 
