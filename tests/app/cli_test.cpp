@@ -82,4 +82,23 @@ TEST(CommandLine, DumpDescribesTheWorldAndRepeatsForTheSameSeedAndInput) {
               "5 press 240 600\n6 move 250 580\n30 release 250 580\n");
 }
 
+TEST(CommandLine, ALevelFlownByTheBotRepeatsFrameForFrame) {
+    const auto dir = scratch();
+    auto once = [&](const std::string& name) {
+        const auto save = dir / (name + "-save");
+        std::filesystem::remove_all(save);
+        const auto dump = dir / (name + ".json");
+        EXPECT_EQ(run("--headless --room rLevel11 --autoplay --frames 900 --seed 21 --save-dir " + save.string() +
+                      " --dump " + dump.string())
+                      .status,
+                  0);
+        return slurp(dump);
+    };
+    const std::string a = once("first"), b = once("second");
+    EXPECT_EQ(a, b);
+    const auto doc = nlohmann::json::parse(a);
+    EXPECT_GT(doc["instances"].size(), 20u);  // a level in full swing, not an empty room
+    EXPECT_GT(doc["globals"]["levelScore"]["1"].get<double>(), 0);
+}
+
 }  // namespace
