@@ -120,7 +120,9 @@ void World::enterRoom(const std::string& name) {
 Instance* World::create(KindId kind, double px, double py) {
     auto& kinds = Kinds::registry();
     if (kind < 0 || kind >= static_cast<KindId>(kinds.size())) return nullptr;
-    if (!kinds.finalized()) kinds.finalize();
+    // A kind first named in the middle of a frame is settled at the next frame's start, so that the
+    // touching lists being walked stay as they are.
+    if (!kinds.finalized() && !inFrame_) kinds.finalize();
     const KindInfo& info = kinds.info(kind);
     if (!info.make) return nullptr;
     std::unique_ptr<Instance> inst = info.make();
@@ -335,6 +337,8 @@ ParticleSystem& World::createParticles(double depth) {
 // ---- the frame -----------------------------------------------------------------------------------
 
 void World::step(const std::vector<InputEvent>& input) {
+    if (!Kinds::registry().finalized()) Kinds::registry().finalize();
+    inFrame_ = true;
     ++frame_;
     ++roomFrame_;
     runSchedules();
@@ -345,6 +349,7 @@ void World::step(const std::vector<InputEvent>& input) {
     runTouching();
     eachActive([](Instance& i) { i.onEndStep(); });
     if (services_.audio) services_.audio->advanceFrame();
+    inFrame_ = false;
     if (pendingRoom_) {
         const std::string next = *pendingRoom_;
         pendingRoom_.reset();
@@ -534,7 +539,6 @@ void World::runMotion() {
 
 void World::runTouching() {
     auto& kinds = Kinds::registry();
-    if (!kinds.finalized()) kinds.finalize();
     gridEntries_.clear();
     for (auto& p : instances_) {
         Instance& i = *p;

@@ -254,6 +254,7 @@ private:
     std::array<bool, 4> keys_{};
 
     long long frame_ = 0, roomFrame_ = 0;
+    bool inFrame_ = false;
 
     // Broad phase scratch, kept between frames to avoid reallocating.
     struct GridEntry {
