@@ -147,7 +147,6 @@ private:
     long long serial_ = 0;
     bool alive_ = true, active_ = true;
     bool pointerInside_ = false;
-    std::array<bool, kTimerCount> due_{};
 
     double hspeed_ = 0, vspeed_ = 0, speed_ = 0, direction_ = 0;
 

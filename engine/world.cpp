@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <limits>
 #include <stdexcept>
 
 namespace engine {
@@ -385,25 +386,26 @@ void World::runSchedules() {
 }
 
 void World::runTimers() {
+    // Marks a timer that fell due in this frame and has not fired yet. A reaction that writes the
+    // timer before its turn (re-arming it, or switching it off with 0 or less) overrides the firing.
+    constexpr int kSpent = std::numeric_limits<int>::min();
     eachActive([](Instance& i) {
         bool any = false;
-        for (int t = 0; t < kTimerCount; ++t) {
-            i.due_[static_cast<std::size_t>(t)] = false;
-            if (i.timer[static_cast<std::size_t>(t)] > 0 && --i.timer[static_cast<std::size_t>(t)] == 0) {
-                // -1 marks "spent": a reaction that sets the timer again before its turn comes
-                // re-arms it instead of letting it fire now.
-                i.timer[static_cast<std::size_t>(t)] = -1;
-                i.due_[static_cast<std::size_t>(t)] = true;
+        for (auto& t : i.timer)
+            if (t > 0 && --t == 0) {
+                t = kSpent;
                 any = true;
             }
-        }
         if (!any) return;
         for (int t = 0; t < kTimerCount; ++t) {
-            if (!i.alive_ || !i.active_) return;
-            if (i.due_[static_cast<std::size_t>(t)] && i.timer[static_cast<std::size_t>(t)] == -1) {
-                i.timer[static_cast<std::size_t>(t)] = 0;
-                i.onTimer(t);
+            auto& value = i.timer[static_cast<std::size_t>(t)];
+            if (value != kSpent) continue;
+            if (!i.alive_ || !i.active_) {
+                value = 1;  // held by a deactivation in this frame: it falls due when woken
+                continue;
             }
+            value = 0;
+            i.onTimer(t);
         }
     });
 }

@@ -56,11 +56,11 @@ struct oTestTimers : engine::Instance {
     KIND(oTestTimers, engine::Instance)
 public:
     int rearm = 0;          // timer 0 sets itself again to this when it fires (0: not at all)
-    int armOtherTo = -1;    // timer 0 sets timer 5 to this when it fires
+    int armOtherTo = -99;   // timer 0 sets timer 5 to this when it fires (-99: leaves it alone)
     void onTimer(int n) override {
         note(std::to_string(world().frame()) + ":" + std::to_string(n));
         if (n == 0 && rearm > 0) timer[0] = rearm;
-        if (n == 0 && armOtherTo >= 0) timer[5] = armOtherTo;
+        if (n == 0 && armOtherTo != -99) timer[5] = armOtherTo;
     }
 };
 
@@ -92,16 +92,19 @@ TEST_P(TimerTest, FiresOnceNFramesLater) {
 INSTANTIATE_TEST_SUITE_P(
     Timers, TimerTest,
     ::testing::Values(
-        TimerCase{"three", {{0, 3}}, 0, -1, 10, {"3:0"}},
-        TimerCase{"one", {{0, 1}}, 0, -1, 5, {"1:0"}},
-        TimerCase{"zeroIsOff", {{0, 0}}, 0, -1, 5, {}},
-        TimerCase{"negativeIsOff", {{0, -4}}, 0, -1, 5, {}},
-        TimerCase{"rearmedInItsReaction", {{0, 2}}, 2, -1, 7, {"2:0", "4:0", "6:0"}},
-        TimerCase{"increasingOrderInOneFrame", {{7, 2}, {2, 2}, {0, 2}}, 0, -1, 3, {"2:0", "2:2", "2:7"}},
+        TimerCase{"three", {{0, 3}}, 0, -99, 10, {"3:0"}},
+        TimerCase{"one", {{0, 1}}, 0, -99, 5, {"1:0"}},
+        TimerCase{"zeroIsOff", {{0, 0}}, 0, -99, 5, {}},
+        TimerCase{"negativeIsOff", {{0, -4}}, 0, -99, 5, {}},
+        TimerCase{"rearmedInItsReaction", {{0, 2}}, 2, -99, 7, {"2:0", "4:0", "6:0"}},
+        TimerCase{"increasingOrderInOneFrame", {{7, 2}, {2, 2}, {0, 2}}, 0, -99, 3, {"2:0", "2:2", "2:7"}},
         // A timer set by another's reaction counts from then, even when set to 1 in the same frame.
         TimerCase{"setByAnotherFiresNextFrame", {{0, 2}}, 0, 1, 5, {"2:0", "3:5"}},
         // Re-arming a timer that was due in this frame, before its turn, postpones it.
-        TimerCase{"rearmedBeforeItsTurn", {{0, 2}, {5, 2}}, 0, 3, 6, {"2:0", "5:5"}}),
+        TimerCase{"rearmedBeforeItsTurn", {{0, 2}, {5, 2}}, 0, 3, 6, {"2:0", "5:5"}},
+        // Switching off a timer that was due in this frame, before its turn, keeps it from firing.
+        TimerCase{"switchedOffBeforeItsTurn", {{0, 2}, {5, 2}}, 0, -1, 6, {"2:0"}},
+        TimerCase{"zeroedBeforeItsTurn", {{0, 2}, {5, 2}}, 0, 0, 6, {"2:0"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct oTestDepth : engine::Instance {
