@@ -2,8 +2,11 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
+
+#include "tools/art/png_bands.h"
 
 namespace sdl {
 
@@ -51,21 +54,63 @@ const art::AtlasPicture* AtlasTextures::picture(engine::SpriteId sprite) {
     return bySprite_[i];
 }
 
+namespace {
+
+// A page straight into a texture a band of rows at a time, so that a full 2048 x 2048 page never
+// has its decoded copy beside the texture (that doubled the memory a page takes while it loads).
+// Null when the renderer cannot take RGBA bytes as they are (the caller then goes through a surface).
+SDL_Texture* loadInBands(SDL_Renderer* renderer, const std::string& file, std::string& error) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return nullptr;
+    const bool takesRgba = std::find(info.texture_formats, info.texture_formats + info.num_texture_formats,
+                                     static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32)) != info.texture_formats + info.num_texture_formats;
+    if (!takesRgba) return nullptr;
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    art::PngBandReader reader;
+    reader.begin = [&](int w, int h) {
+        width = w;
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!texture) error = SDL_GetError();
+        return texture != nullptr;
+    };
+    reader.band = [&](int y, int rows, const std::uint8_t* rgba) {
+        const SDL_Rect band{0, y, width, rows};
+        if (SDL_UpdateTexture(texture, &band, rgba, width * 4) == 0) return true;
+        error = SDL_GetError();
+        return false;
+    };
+    std::string readError;
+    if (!art::readPngBands(file, 64, reader, readError)) {
+        if (error.empty()) error = readError;
+        if (texture) SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return texture;
+}
+
+}  // namespace
+
 SDL_Texture* AtlasTextures::page(int n) {
     if (n < 0 || n >= static_cast<int>(pages_.size())) return nullptr;
     auto i = static_cast<std::size_t>(n);
     if (pages_[i] || pageFailed_[i]) return pages_[i];
     const std::string file = (std::filesystem::path(index_.folder) / index_.pages[i].file).string();
-    SDL_Surface* surface = IMG_Load(file.c_str());
-    if (!surface) {
-        std::cerr << "kestrava: " << file << ": cannot be loaded: " << IMG_GetError() << "\n";
-        pageFailed_[i] = true;
-        return nullptr;
+    std::string error;
+    pages_[i] = loadInBands(renderer_, file, error);
+    if (!pages_[i] && error.empty()) {
+        SDL_Surface* surface = IMG_Load(file.c_str());
+        if (!surface) {
+            error = std::string("cannot be loaded: ") + IMG_GetError();
+        } else {
+            pages_[i] = SDL_CreateTextureFromSurface(renderer_, surface);
+            SDL_FreeSurface(surface);
+            if (!pages_[i]) error = std::string("cannot become a texture: ") + SDL_GetError();
+        }
     }
-    pages_[i] = SDL_CreateTextureFromSurface(renderer_, surface);
-    SDL_FreeSurface(surface);
     if (!pages_[i]) {
-        std::cerr << "kestrava: " << file << ": cannot become a texture: " << SDL_GetError() << "\n";
+        std::cerr << "kestrava: " << (error.find(file) == 0 ? error : file + ": " + error) << "\n";
         pageFailed_[i] = true;
         return nullptr;
     }

@@ -84,7 +84,7 @@ TEST_F(BakerTest, PacksEveryFrameAtBothScalesWithThePicturesOwnPixels) {
         }
         // Families keep to their own pages.
         for (const auto& [name, pic] : index.pictures)
-            for (const auto& f : pic.frames) EXPECT_EQ(index.pages[f.page].family, pic.family) << name;
+            for (const auto& f : pic.frames) EXPECT_EQ(index.pages[f.page].group, pic.family) << name;
         EXPECT_TRUE(index.find("bTestStripes")->wraps);
         EXPECT_FALSE(index.find("sTestDuo")->wraps);
 

@@ -22,8 +22,9 @@ AtlasIndex AtlasIndex::load(const std::string& folder) {
         const auto doc = nlohmann::json::parse(in);
         index.scale = doc.at("scale").get<double>();
         for (const auto& p : doc.at("pages"))
-            index.pages.push_back({p.at("file").get<std::string>(), p.value("family", ""), p.at("width").get<int>(),
-                                   p.at("height").get<int>()});
+            // Indexes baked before page groups name the page's family.
+            index.pages.push_back({p.at("file").get<std::string>(), p.value("group", p.value("family", "")),
+                                   p.at("width").get<int>(), p.at("height").get<int>()});
         for (const auto& [name, row] : doc.at("pictures").items()) {
             AtlasPicture pic;
             pic.family = row.value("family", "");
@@ -48,7 +49,7 @@ void AtlasIndex::save(const std::string& dir) const {
     doc["scale"] = scale;
     auto& pageList = doc["pages"] = nlohmann::json::array();
     for (const auto& p : pages)
-        pageList.push_back({{"file", p.file}, {"family", p.family}, {"width", p.width}, {"height", p.height}});
+        pageList.push_back({{"file", p.file}, {"group", p.group}, {"width", p.width}, {"height", p.height}});
     // Sorted by name so that a re-bake of unchanged art writes the same file.
     std::vector<const std::pair<const std::string, AtlasPicture>*> sorted;
     for (const auto& entry : pictures) sorted.push_back(&entry);

@@ -11,7 +11,7 @@ namespace art {
 
 struct AtlasPage {
     std::string file;    // PNG, relative to the index's folder
-    std::string family;  // the art folder its pictures come from
+    std::string group;   // the page group whose pictures it holds (a family, or families drawn together)
     int width = 0, height = 0;
 };
 

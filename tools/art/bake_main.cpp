@@ -2,12 +2,14 @@
 //   kestrava-bake-art --art assets/art [--art MORE]... --out build/assets/atlas [--contact-sheet FILE]
 //                     [--scales 0.5,1.0] [--page-size 2048]
 // Exit status 1 with a message naming the file when the art is broken; 2 on bad arguments.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <sstream>
 #include <string>
 
+#include "tools/art/atlas_index.h"
 #include "tools/art/baker.h"
 
 int main(int argc, char** argv) {
@@ -46,6 +48,21 @@ int main(int argc, char** argv) {
         const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::printf("kestrava-bake-art: %d pictures (%d frames) in %d families; re-baked %zu families in %.2f s\n",
                     report.pictures, report.frames, report.families, report.rebaked.size(), secs);
+        // The pages of each scale by group, fullest first: "0.5: 24 pages: play 1 (81 %), ...".
+        for (double scale : o.scales) {
+            std::vector<const art::BakeReport::Layout*> rows;
+            int pages = 0;
+            for (const auto& l : report.layout)
+                if (l.scale == scale) {
+                    rows.push_back(&l);
+                    pages += l.pages;
+                }
+            std::stable_sort(rows.begin(), rows.end(), [](auto* a, auto* b) { return a->fill > b->fill; });
+            std::printf("kestrava-bake-art: %s: %d pages:", art::scaleFolderName(scale).c_str(), pages);
+            for (std::size_t i = 0; i < rows.size(); ++i)
+                std::printf("%s %s %d (%.0f %%)", i ? "," : "", rows[i]->group.c_str(), rows[i]->pages, rows[i]->fill * 100);
+            std::printf("\n");
+        }
     } catch (const std::exception& e) {
         std::cerr << "kestrava-bake-art: " << e.what() << "\n";
         return 1;

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cmath>
+#include <deque>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -238,66 +240,216 @@ std::string shapeWarning(const PictureRow& p) {
     return p.svg + buf;
 }
 
-// ---- packing a family ----------------------------------------------------------------------------
+}  // namespace
 
-struct FamilyBake {
-    std::vector<AtlasPage> pages;  // file names relative to the scale folder
-    std::map<std::string, AtlasPicture> pictures;  // page numbers local to this family
+// ---- page groups ---------------------------------------------------------------------------------
+
+namespace {
+
+bool goodGroupName(const std::string& s) {
+    if (s.empty()) return false;
+    for (unsigned char c : s)
+        if (!std::isalnum(c) && c != '-' && c != '_') return false;
+    return true;
+}
+
+}  // namespace
+
+std::vector<PageGroup> pageGroups(const std::vector<Family>& families, const std::string& artFolder,
+                                  std::vector<std::string>* warnings) {
+    std::map<std::string, std::size_t> byName;
+    for (std::size_t f = 0; f < families.size(); ++f) byName.emplace(families[f].name, f);
+
+    std::vector<PageGroup> groups;
+    std::map<std::string, std::string> groupOf;  // family -> the group that lists it
+    const fs::path file = fs::path(artFolder) / "pages.json";
+    const std::string where = file.string();
+    if (fs::exists(file)) {
+        nlohmann::json doc;
+        try {
+            doc = nlohmann::json::parse(readFile(file));
+        } catch (const std::exception& e) {
+            throw BakeError(where + ": not valid JSON: " + e.what());
+        }
+        if (!doc.is_object() || !doc.contains("groups") || !doc["groups"].is_object())
+            throw BakeError(where + ": has no \"groups\" object");
+        for (const auto& [name, list] : doc["groups"].items()) {
+            if (!goodGroupName(name))
+                throw BakeError(where + ": group \"" + name + "\": a group's name is letters, digits, '-' and '_'");
+            if (!list.is_array() || list.empty())
+                throw BakeError(where + ": group \"" + name + "\" is not a list of families");
+            PageGroup g{name, {}};
+            for (const auto& entry : list) {
+                if (!entry.is_string()) throw BakeError(where + ": group \"" + name + "\" lists something that is not a family name");
+                const std::string fam = entry.get<std::string>();
+                if (auto [it, fresh] = groupOf.emplace(fam, name); !fresh)
+                    throw BakeError(where + ": family \"" + fam + "\" is in group \"" + it->second + "\" and in group \"" +
+                                    name + "\"");
+                const auto found = byName.find(fam);
+                if (found == byName.end()) {
+                    if (warnings) warnings->push_back(where + ": group \"" + name + "\" names \"" + fam + "\", which is no family");
+                    continue;
+                }
+                g.families.push_back(found->second);
+            }
+            if (!g.families.empty()) groups.push_back(std::move(g));
+        }
+    }
+    for (std::size_t f = 0; f < families.size(); ++f)
+        if (!groupOf.contains(families[f].name)) groups.push_back({families[f].name, {f}});
+    // Page files are named after their group: two groups must not share a name.
+    std::map<std::string, std::string> stems;
+    for (const auto& g : groups)
+        if (auto [it, fresh] = stems.emplace(familyFileStem(g.name), g.name); !fresh)
+            throw BakeError(where + ": group \"" + g.name + "\" would share its page files with \"" + it->second +
+                            "\" (a family outside every group is a group of its own name)");
+    // In the order of the art folders' families, so the index lists pages as they did without groups.
+    std::sort(groups.begin(), groups.end(), [](const PageGroup& a, const PageGroup& b) {
+        return *std::min_element(a.families.begin(), a.families.end()) <
+               *std::min_element(b.families.begin(), b.families.end());
+    });
+    return groups;
+}
+
+// ---- packing a group -----------------------------------------------------------------------------
+
+namespace {
+
+struct GroupBake {
+    std::vector<AtlasPage> pages;                  // file names relative to the scale folder
+    std::map<std::string, AtlasPicture> pictures;  // page numbers local to this group
+    double used = 0;                               // page pixels the frames take, padding included
 };
 
-FamilyBake packFamily(const Family& fam, const std::vector<std::vector<Image>>& frames, double scale, int pageSize,
-                      const fs::path& scaleFolder, int threads) {
-    // A background that fills a good part of a page goes on a page of its own, so that a level's
-    // backdrop does not drag other pictures' pages along (or the other way round).
-    std::vector<std::vector<std::size_t>> groups(1);
-    for (std::size_t p = 0; p < fam.pictures.size(); ++p) {
-        const auto& img = frames[p].front();
-        const bool large = fam.pictures[p].isBackground() &&
-                           static_cast<double>(img.width) * img.height * frames[p].size() >
-                               pageSize * pageSize / 16.0;
-        if (large) groups.push_back({p});
-        else groups.front().push_back(p);
-    }
-
-    FamilyBake out;
-    struct PageJob {
-        Image image;
-        std::string file;
+// frames[family][picture]: the pictures' frames at this scale (bled or not: bleeding twice changes
+// nothing, so frames taken back from an earlier bake's pages pack exactly as fresh ones).
+GroupBake packGroup(const PageGroup& group, const std::vector<Family>& families,
+                    const std::vector<std::vector<std::vector<Image>>>& frames, int pageSize, const fs::path& scaleFolder,
+                    int threads) {
+    struct Item {
+        const Family* fam;
+        const PictureRow* row;
+        const std::vector<Image>* frames;
     };
-    std::vector<PageJob> jobs;
-    for (const auto& group : groups) {
-        if (group.empty()) continue;
+    // The group's pictures in the order they fill pages: its families as listed, each family's
+    // pictures as its manifest lists them. A background that fills a good part of a page goes on a
+    // page of its own, so that a level's backdrop does not drag other pictures' pages along (or the
+    // other way round).
+    std::vector<Item> shared, alone;
+    for (std::size_t f : group.families)
+        for (std::size_t p = 0; p < families[f].pictures.size(); ++p) {
+            const Item item{&families[f], &families[f].pictures[p], &frames[f][p]};
+            const auto& img = item.frames->front();
+            const bool large = item.row->isBackground() &&
+                               static_cast<double>(img.width) * img.height * item.frames->size() > pageSize * pageSize / 16.0;
+            (large ? alone : shared).push_back(item);
+        }
+
+    auto rectsOf = [](auto first, auto last) {
         std::vector<PackRect> rects;
-        std::vector<std::pair<std::size_t, std::size_t>> which;  // picture, frame
-        for (std::size_t p : group)
-            for (std::size_t f = 0; f < frames[p].size(); ++f) {
-                rects.push_back({frames[p][f].width + 2 * kPad, frames[p][f].height + 2 * kPad});
-                which.emplace_back(p, f);
+        for (auto it = first; it != last; ++it)
+            for (const auto& img : *it->frames) rects.push_back({img.width + 2 * kPad, img.height + 2 * kPad});
+        return rects;
+    };
+    // Every frame's place; a picture's frames are consecutive, in frame order.
+    struct Spot {
+        const Item* item;
+        std::size_t frame;
+        PackRect rect;
+    };
+    std::vector<PackedPage> pages;
+    std::vector<Spot> spots;
+    auto note = [&](const Item* first, const Item* last, const std::vector<PackRect>& rects, int base) {
+        std::size_t r = 0;
+        for (const Item* it = first; it != last; ++it)
+            for (std::size_t f = 0; f < it->frames->size(); ++f, ++r) {
+                PackRect placed = rects[r];
+                placed.page += base;
+                spots.push_back({it, f, placed});
             }
-        const auto packed = packRects(rects, pageSize, pageSize);
-        const int first = static_cast<int>(out.pages.size());
-        for (const auto& pg : packed) {
-            const int n = static_cast<int>(out.pages.size());
-            const std::string file = familyFileStem(fam.name) + "-" + std::to_string(n) + ".png";
-            out.pages.push_back({file, fam.name, pg.width, pg.height});
-            jobs.push_back({Image(pg.width, pg.height), file});
+    };
+    auto onPagesOfTheirOwn = [&](const Item* first, const Item* last) {
+        auto rects = rectsOf(first, last);
+        const int base = static_cast<int>(pages.size());
+        for (const auto& pg : packRects(rects, pageSize, pageSize)) pages.push_back(pg);
+        note(first, last, rects, base);
+    };
+
+    // The shared pictures fill one page after another: each page takes the longest run of the
+    // pictures still to place that packs onto it, so that what comes first in the group shares a
+    // page; then later pictures that fit in its holes join it.
+    std::deque<std::vector<Item>> runs;  // the pictures of each page, where the spots point
+    std::vector<Item> rest = shared;
+    while (!rest.empty()) {
+        auto fits = [&](std::size_t n) {
+            PageFill trial(pageSize, pageSize);
+            auto rects = rectsOf(rest.data(), rest.data() + n);
+            return trial.place(rects, 0);
+        };
+        if (!fits(1)) {  // a picture that fits no page alone gets pages of its own
+            onPagesOfTheirOwn(rest.data(), rest.data() + 1);
+            rest.erase(rest.begin());
+            continue;
         }
-        for (std::size_t r = 0; r < rects.size(); ++r) {
-            const auto [p, f] = which[r];
-            const auto& row = fam.pictures[p];
-            Image img = frames[p][f];
-            bleedColour(img, kPad + 1);
-            blit(padded(img, kPad, row.isBackground()), jobs[static_cast<std::size_t>(first + rects[r].page)].image,
-                 rects[r].x, rects[r].y);
-            auto& pic = out.pictures[row.name];
-            pic.family = fam.name;
-            pic.wraps = row.isBackground();
-            if (pic.frames.size() < frames[p].size()) pic.frames.resize(frames[p].size());
-            pic.frames[f] = {first + rects[r].page, rects[r].x + kPad, rects[r].y + kPad, img.width, img.height};
+        // No run holding more pixels than a page fits on it.
+        std::size_t lo = 1, hi = rest.size() + 1;
+        double area = 0;
+        for (std::size_t i = 0; i < rest.size() && hi > rest.size(); ++i) {
+            for (const auto& img : *rest[i].frames) area += static_cast<double>(img.width + 2 * kPad) * (img.height + 2 * kPad);
+            if (area > static_cast<double>(pageSize) * pageSize) hi = i + 1;
         }
+        if (hi > rest.size()) {
+            if (fits(rest.size())) lo = hi = rest.size();
+            else hi = rest.size();
+        }
+        while (hi - lo > 1) {
+            const std::size_t mid = lo + (hi - lo) / 2;
+            (fits(mid) ? lo : hi) = mid;
+        }
+        auto& run = runs.emplace_back(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(lo));
+        rest.erase(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(lo));
+        const int page = static_cast<int>(pages.size());
+        PageFill fill(pageSize, pageSize);
+        auto rects = rectsOf(run.data(), run.data() + run.size());
+        fill.place(rects, page);
+        note(run.data(), run.data() + run.size(), rects, 0);
+        std::vector<Item> left;
+        auto& joined = runs.emplace_back();
+        joined.reserve(rest.size());
+        for (const auto& item : rest) {
+            auto more = rectsOf(&item, &item + 1);
+            if (fill.place(more, page)) {
+                joined.push_back(item);
+                note(&joined.back(), &joined.back() + 1, more, 0);
+            } else {
+                left.push_back(item);
+            }
+        }
+        rest = std::move(left);
+        pages.push_back(fill.extent());
     }
-    parallelFor(jobs.size(), threads, [&](std::size_t i) { writePng(jobs[i].image, (scaleFolder / jobs[i].file).string()); });
-    (void)scale;
+    for (const auto& item : alone) onPagesOfTheirOwn(&item, &item + 1);
+
+    GroupBake out;
+    std::vector<Image> images;
+    for (std::size_t n = 0; n < pages.size(); ++n) {
+        out.pages.push_back({familyFileStem(group.name) + "-" + std::to_string(n) + ".png", group.name, pages[n].width,
+                             pages[n].height});
+        images.emplace_back(pages[n].width, pages[n].height);
+    }
+    for (const auto& spot : spots) {
+        const auto& r = spot.rect;
+        Image img = (*spot.item->frames)[spot.frame];
+        bleedColour(img, kPad + 1);
+        blit(padded(img, kPad, spot.item->row->isBackground()), images[static_cast<std::size_t>(r.page)], r.x, r.y);
+        out.used += static_cast<double>(r.w) * r.h;
+        auto& pic = out.pictures[spot.item->row->name];
+        pic.family = spot.item->fam->name;
+        pic.wraps = spot.item->row->isBackground();
+        if (pic.frames.size() < spot.item->frames->size()) pic.frames.resize(spot.item->frames->size());
+        pic.frames[spot.frame] = {r.page, r.x + kPad, r.y + kPad, img.width, img.height};
+    }
+    parallelFor(images.size(), threads, [&](std::size_t i) { writePng(images[i], (scaleFolder / out.pages[i].file).string()); });
     return out;
 }
 
@@ -337,11 +489,11 @@ BakeReport bake(const BakeOptions& o) {
             families.push_back(std::move(fam));
         }
     }
+    BakeReport report;
+    const auto groups = pageGroups(families, o.artFolder, &report.warnings);
     const int threads = o.threads > 0 ? o.threads : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
     const fs::path out(o.outFolder);
     fs::create_directories(out);
-
-    BakeReport report;
     report.families = static_cast<int>(families.size());
 
     // What the last bake into this folder was made from.
@@ -353,6 +505,7 @@ BakeReport bake(const BakeOptions& o) {
         } catch (const std::exception&) {
             cache = nlohmann::json::object();
         }
+        if (!cache.is_object()) cache = nlohmann::json::object();
     }
     std::vector<AtlasIndex> previous(o.scales.size());
     std::vector<bool> havePrevious(o.scales.size(), false);
@@ -366,21 +519,44 @@ BakeReport bake(const BakeOptions& o) {
         }
     }
 
+    // A family whose manifest and SVGs are as they were last time, and whose pixels the last bake's
+    // pages still hold at every scale, is not rasterised again.
     std::vector<std::string> signatures(families.size());
-    std::vector<bool> reuse(families.size(), false);
+    std::vector<bool> cached(families.size(), false);
     for (std::size_t f = 0; f < families.size(); ++f) {
         const auto& fam = families[f];
         signatures[f] = familySignature(fam, o);
-        bool ok = cache.contains("families") && cache["families"].value(fam.name, "") == signatures[f];
+        bool ok = cache.contains("families") && cache["families"].is_object() &&
+                  cache["families"].value(fam.name, "") == signatures[f];
         for (std::size_t s = 0; ok && s < o.scales.size(); ++s) {
             ok = havePrevious[s];
-            for (const auto& p : fam.pictures) ok = ok && previous[s].find(p.name) != nullptr;
-            for (const auto& pg : previous[s].pages)
-                if (ok && pg.family == fam.name) ok = fs::exists(out / scaleFolderName(o.scales[s]) / pg.file);
+            for (std::size_t p = 0; ok && p < fam.pictures.size(); ++p) {
+                const auto* pic = previous[s].find(fam.pictures[p].name);
+                ok = pic && pic->family == fam.name && static_cast<int>(pic->frames.size()) == fam.pictures[p].frames;
+                for (std::size_t fr = 0; ok && fr < pic->frames.size(); ++fr)
+                    ok = fs::exists(out / scaleFolderName(o.scales[s]) / previous[s].pages[pic->frames[fr].page].file);
+            }
         }
-        reuse[f] = ok;
+        cached[f] = ok;
         report.pictures += static_cast<int>(fam.pictures.size());
         for (const auto& p : fam.pictures) report.frames += p.frames;
+    }
+
+    // A group keeps its pages when its families are the same, in the same order, and all cached.
+    std::vector<nlohmann::json> members(groups.size());
+    std::vector<bool> keep(groups.size(), false);
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        members[g] = nlohmann::json::array();
+        for (std::size_t f : groups[g].families) members[g].push_back(families[f].name);
+        bool ok = cache.contains("groups") && cache["groups"].is_object() && cache["groups"].contains(groups[g].name) &&
+                  cache["groups"][groups[g].name] == members[g];
+        for (std::size_t f : groups[g].families) ok = ok && cached[f];
+        for (std::size_t s = 0; ok && s < o.scales.size(); ++s)
+            for (std::size_t f : groups[g].families)
+                for (const auto& p : families[f].pictures)
+                    for (const auto& fr : previous[s].find(p.name)->frames)
+                        ok = ok && previous[s].pages[fr.page].group == groups[g].name;
+        keep[g] = ok;
     }
 
     // Rasterise what changed, every picture at every scale, spread over the processors.
@@ -389,13 +565,15 @@ BakeReport bake(const BakeOptions& o) {
     };
     std::vector<Task> tasks;
     for (std::size_t f = 0; f < families.size(); ++f) {
-        if (reuse[f]) continue;
+        if (cached[f]) continue;
         report.rebaked.push_back(families[f].name);
         for (std::size_t p = 0; p < families[f].pictures.size(); ++p) {
             if (auto w = shapeWarning(families[f].pictures[p]); !w.empty()) report.warnings.push_back(w);
             for (std::size_t s = 0; s < o.scales.size(); ++s) tasks.push_back({f, p, s});
         }
     }
+    for (std::size_t g = 0; g < groups.size(); ++g)
+        if (!keep[g]) report.repacked.push_back(groups[g].name);
     // frames[scale][family][picture] -> frames
     std::vector<std::vector<std::vector<std::vector<Image>>>> raster(o.scales.size());
     for (auto& perScale : raster) {
@@ -409,38 +587,77 @@ BakeReport bake(const BakeOptions& o) {
 
     for (std::size_t s = 0; s < o.scales.size(); ++s) {
         const fs::path folder = out / scaleFolderName(o.scales[s]);
+        // The cached families of groups laid out afresh: their frames, taken back from the last bake's
+        // pages before any page is written over.
+        {
+            std::vector<std::size_t> taken;  // families whose frames come from the pages
+            std::map<int, Image> oldPages;
+            for (std::size_t g = 0; g < groups.size(); ++g)
+                for (std::size_t f : groups[g].families)
+                    if (!keep[g] && cached[f]) {
+                        taken.push_back(f);
+                        for (const auto& p : families[f].pictures)
+                            for (const auto& fr : previous[s].find(p.name)->frames) oldPages[fr.page];
+                    }
+            std::vector<std::pair<const int, Image>*> reads;
+            for (auto& entry : oldPages) reads.push_back(&entry);
+            parallelFor(reads.size(), threads, [&](std::size_t i) {
+                reads[i]->second = readPng((folder / previous[s].pages[static_cast<std::size_t>(reads[i]->first)].file).string());
+            });
+            for (std::size_t f : taken)
+                for (std::size_t p = 0; p < families[f].pictures.size(); ++p)
+                    for (const auto& fr : previous[s].find(families[f].pictures[p].name)->frames)
+                        raster[s][f][p].push_back(crop(oldPages.at(fr.page), fr.x, fr.y, fr.w, fr.h));
+        }
+        std::vector<GroupBake> baked(groups.size());
+        std::vector<std::size_t> fresh;
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+            if (!keep[g]) {
+                fresh.push_back(g);
+                continue;
+            }
+            std::map<int, int> pageMap;
+            for (std::size_t pg = 0; pg < previous[s].pages.size(); ++pg)
+                if (previous[s].pages[pg].group == groups[g].name) {
+                    pageMap[static_cast<int>(pg)] = static_cast<int>(baked[g].pages.size());
+                    baked[g].pages.push_back(previous[s].pages[pg]);
+                }
+            for (std::size_t f : groups[g].families)
+                for (const auto& p : families[f].pictures) {
+                    AtlasPicture pic = *previous[s].find(p.name);
+                    for (auto& fr : pic.frames) {
+                        fr.page = pageMap.at(fr.page);
+                        baked[g].used += static_cast<double>(fr.w + 2 * kPad) * (fr.h + 2 * kPad);
+                    }
+                    baked[g].pictures[p.name] = std::move(pic);
+                }
+        }
+        // Groups side by side; the threads left over write a group's pages side by side.
+        const int pageThreads = std::max(1, threads / std::max<int>(1, static_cast<int>(fresh.size())));
+        parallelFor(fresh.size(), threads, [&](std::size_t i) {
+            const std::size_t g = fresh[i];
+            baked[g] = packGroup(groups[g], families, raster[s], o.pageSize, folder, pageThreads);
+            for (std::size_t f : groups[g].families) raster[s][f].clear();
+        });
+
         AtlasIndex index;
         index.scale = o.scales[s];
-        for (std::size_t f = 0; f < families.size(); ++f) {
-            const auto& fam = families[f];
-            FamilyBake fb;
-            if (reuse[f]) {
-                std::map<int, int> pageMap;
-                for (std::size_t pg = 0; pg < previous[s].pages.size(); ++pg)
-                    if (previous[s].pages[pg].family == fam.name) {
-                        pageMap[static_cast<int>(pg)] = static_cast<int>(fb.pages.size());
-                        fb.pages.push_back(previous[s].pages[pg]);
-                    }
-                for (const auto& p : fam.pictures) {
-                    AtlasPicture pic = *previous[s].find(p.name);
-                    for (auto& fr : pic.frames) fr.page = pageMap.at(fr.page);
-                    fb.pictures[p.name] = std::move(pic);
-                }
-            } else {
-                for (const auto& stale : previous[s].pages)
-                    if (stale.family == fam.name) fs::remove(folder / stale.file);
-                fb = packFamily(fam, raster[s][f], o.scales[s], o.pageSize, folder, threads);
-                raster[s][f].clear();
-            }
+        for (std::size_t g = 0; g < groups.size(); ++g) {
             const int base = static_cast<int>(index.pages.size());
-            for (auto& pg : fb.pages) index.pages.push_back(pg);
-            for (auto& [name, pic] : fb.pictures) {
+            for (auto& pg : baked[g].pages) index.pages.push_back(pg);
+            for (auto& [name, pic] : baked[g].pictures) {
                 for (auto& fr : pic.frames) fr.page += base;
                 index.pictures[name] = std::move(pic);
             }
+            BakeReport::Layout layout;
+            layout.group = groups[g].name;
+            layout.scale = o.scales[s];
+            layout.pages = static_cast<int>(baked[g].pages.size());
+            layout.fill = baked[g].used / (static_cast<double>(o.pageSize) * o.pageSize);
+            report.layout.push_back(std::move(layout));
         }
         index.save(folder.string());
-        // Pages of families that are gone.
+        // Pages of groups that are gone.
         std::set<std::string> used;
         for (const auto& pg : index.pages) used.insert(pg.file);
         for (const auto& entry : fs::directory_iterator(folder))
@@ -451,6 +668,7 @@ BakeReport bake(const BakeOptions& o) {
     nlohmann::json next;
     next["version"] = kBakerVersion;
     for (std::size_t f = 0; f < families.size(); ++f) next["families"][families[f].name] = signatures[f];
+    for (std::size_t g = 0; g < groups.size(); ++g) next["groups"][groups[g].name] = members[g];
     std::ofstream(cacheFile) << next.dump(1) << "\n";
 
     if (!o.contactSheet.empty() && !o.scales.empty()) {

@@ -1,6 +1,7 @@
 // The art baker: reads every family's manifest below the art folder, rasterises each picture at
-// every display scale, packs the frames onto atlas pages (one family's pictures together, large
-// backgrounds on pages of their own) and writes the pages, an index per scale and a contact sheet.
+// every display scale, packs the frames onto atlas pages (the families of a page group together,
+// large backgrounds on pages of their own) and writes the pages, an index per scale and a contact
+// sheet.
 #pragma once
 
 #include <stdexcept>
@@ -35,6 +36,21 @@ struct Family {
 // SVG that exists, every SVG has a row, no picture name is used twice. Throws BakeError.
 std::vector<Family> scanArt(const std::string& artFolder);
 
+// Families that are drawn together share atlas pages, so that drawing a room switches textures
+// seldom. `pages.json` in the art folder names the groups and the families in each; a family it does
+// not list is a group of its own, named after it. A group's families fill its pages in the order
+// listed (what comes first shares the first page).
+struct PageGroup {
+    std::string name;
+    std::vector<std::size_t> families;  // indices into the families, in the order they fill pages
+};
+
+// The page groups of `families`, read from `artFolder`/pages.json if there is one. Throws BakeError
+// naming pages.json when it is malformed, lists a family twice or gives two groups one name; a
+// family it names that has no manifest is a warning.
+std::vector<PageGroup> pageGroups(const std::vector<Family>& families, const std::string& artFolder,
+                                  std::vector<std::string>* warnings = nullptr);
+
 // The picture's frames at `scale` page pixels per room pixel, each round(width * scale) x
 // round(height * scale). Throws BakeError naming the SVG when it does not parse or render.
 std::vector<Image> rasterise(const PictureRow& picture, double scale);
@@ -54,11 +70,21 @@ struct BakeOptions {
 struct BakeReport {
     int families = 0, pictures = 0, frames = 0;
     std::vector<std::string> rebaked;   // families rasterised this time (the rest came from the cache)
+    std::vector<std::string> repacked;  // page groups laid out afresh (the rest kept their pages)
     std::vector<std::string> warnings;  // e.g. an SVG whose shape does not match its row
+    struct Layout {
+        std::string group;
+        double scale = 1;
+        int pages = 0;
+        double fill = 0;  // page pixels its frames take (padding included), in full pages
+    };
+    std::vector<Layout> layout;  // every group at every scale
 };
 
 // Bakes the atlases, re-rasterising only the families whose manifest or SVGs changed since the last
-// bake into the same folder. Throws BakeError.
+// bake into the same folder, and laying out afresh only the groups that hold such a family or whose
+// families changed (their unchanged families' pixels come from the last bake's pages). Throws
+// BakeError.
 BakeReport bake(const BakeOptions& options);
 
 // Draws every picture of the baked atlas (all frames), labelled with its name, on one PNG.

@@ -37,6 +37,13 @@ void blit(const Image& src, Image& dst, int x, int y) {
         std::memcpy(dst.at(x, y + row), src.at(0, row), static_cast<std::size_t>(src.width) * 4);
 }
 
+Image crop(const Image& src, int x, int y, int w, int h) {
+    Image out(w, h);
+    for (int row = 0; row < h; ++row)
+        std::memcpy(out.at(0, row), src.at(x, y + row), static_cast<std::size_t>(w) * 4);
+    return out;
+}
+
 void bleedColour(Image& image, int passes) {
     const int w = image.width, h = image.height;
     std::vector<std::uint8_t> done(static_cast<std::size_t>(w) * h);

@@ -27,6 +27,9 @@ Image readPng(const std::string& file);
 // Copies `src` into `dst` with its top-left corner at (x, y); the caller keeps it inside.
 void blit(const Image& src, Image& dst, int x, int y);
 
+// The w x h pixels of `src` whose top-left corner is (x, y); the caller keeps them inside.
+Image crop(const Image& src, int x, int y, int w, int h);
+
 // Gives fully transparent pixels next to visible ones the colour of those neighbours (alpha stays
 // 0), `passes` pixels deep, so that linear filtering at a picture's edge blends towards its own
 // colour rather than towards black.

@@ -68,9 +68,8 @@ private:
 
 int roundUp4(int v) { return (v + 3) / 4 * 4; }
 
-}  // namespace
-
-std::vector<PackedPage> packRects(std::vector<PackRect>& rects, int maxW, int maxH) {
+// Larger rectangles first: the longer side, then the area.
+std::vector<std::size_t> largestFirst(const std::vector<PackRect>& rects) {
     std::vector<std::size_t> order(rects.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
@@ -78,6 +77,51 @@ std::vector<PackedPage> packRects(std::vector<PackRect>& rects, int maxW, int ma
         if (ma != mb) return ma > mb;
         return rects[a].w * rects[a].h > rects[b].w * rects[b].h;
     });
+    return order;
+}
+
+}  // namespace
+
+struct PageFill::State {
+    MaxRects packer;
+    int maxW, maxH, width = 0, height = 0;
+};
+
+PageFill::PageFill(int maxW, int maxH) : state_(new State{MaxRects(maxW, maxH), maxW, maxH}) {}
+PageFill::~PageFill() { delete state_; }
+PageFill::PageFill(PageFill&& o) noexcept : state_(o.state_) { o.state_ = nullptr; }
+PageFill& PageFill::operator=(PageFill&& o) noexcept {
+    std::swap(state_, o.state_);
+    return *this;
+}
+
+bool PageFill::place(std::vector<PackRect>& rects, int page) {
+    State trial = *state_;
+    std::vector<Free> spots(rects.size());
+    for (std::size_t i : largestFirst(rects)) {
+        const auto& r = rects[i];
+        int x = 0, y = 0, score = 0;
+        if (r.w > trial.maxW || r.h > trial.maxH || !trial.packer.find(r.w, r.h, x, y, score)) return false;
+        trial.packer.place({x, y, r.w, r.h});
+        spots[i] = {x, y, r.w, r.h};
+        trial.width = std::max(trial.width, x + r.w);
+        trial.height = std::max(trial.height, y + r.h);
+    }
+    *state_ = std::move(trial);
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        rects[i].page = page;
+        rects[i].x = spots[i].x;
+        rects[i].y = spots[i].y;
+    }
+    return true;
+}
+
+PackedPage PageFill::extent() const {
+    return {std::min(roundUp4(state_->width), state_->maxW), std::min(roundUp4(state_->height), state_->maxH)};
+}
+
+std::vector<PackedPage> packRects(std::vector<PackRect>& rects, int maxW, int maxH) {
+    const auto order = largestFirst(rects);
 
     std::vector<PackedPage> pages;
     std::vector<MaxRects> packers;
