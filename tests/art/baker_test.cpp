@@ -47,7 +47,15 @@ struct BakerTest : ::testing::Test {
     }
 };
 
-TEST_F(BakerTest, PacksEveryFrameAtBothScalesWithThePicturesOwnPixels) {
+// Without page groups every family has pages of its own; grouped, the sprites and the font share.
+class BakeLayoutTest : public BakerTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(BakeLayoutTest, PacksEveryFrameAtBothScalesWithThePicturesOwnPixels) {
+    const std::string pagesJson = GetParam();
+    if (!pagesJson.empty()) writeFile(art / "pages.json", pagesJson);
+    auto groupOf = [&](const std::string& family) {
+        return !pagesJson.empty() && (family == "sprites" || family == "fonts") ? std::string("play") : family;
+    };
     const auto report = bakeIt();
     EXPECT_EQ(report.pictures, 4);
     EXPECT_EQ(report.frames, 7);
@@ -82,9 +90,13 @@ TEST_F(BakerTest, PacksEveryFrameAtBothScalesWithThePicturesOwnPixels) {
                 EXPECT_LE(f.y + f.h, pages[f.page].height);
             }
         }
-        // Families keep to their own pages.
+        // Families keep to their group's pages.
         for (const auto& [name, pic] : index.pictures)
-            for (const auto& f : pic.frames) EXPECT_EQ(index.pages[f.page].group, pic.family) << name;
+            for (const auto& f : pic.frames) EXPECT_EQ(index.pages[f.page].group, groupOf(pic.family)) << name;
+        if (!pagesJson.empty()) {
+            EXPECT_EQ(index.find("sTestDuo")->frames[0].page, index.find("fontTest")->frames[0].page);
+            EXPECT_EQ(index.pages[index.find("fontTest")->frames[0].page].file, "play-0.png");
+        }
         EXPECT_TRUE(index.find("bTestStripes")->wraps);
         EXPECT_FALSE(index.find("sTestDuo")->wraps);
 
@@ -111,6 +123,10 @@ TEST_F(BakerTest, PacksEveryFrameAtBothScalesWithThePicturesOwnPixels) {
     EXPECT_GT(fs::file_size(root / "sheet.png"), 1000u);
 }
 
+INSTANTIATE_TEST_SUITE_P(Baker, BakeLayoutTest,
+                         ::testing::Values("", R"({"groups": {"play": ["sprites", "fonts"]}})"),
+                         [](const auto& info) { return std::string(info.param[0] ? "Grouped" : "FamilyByFamily"); });
+
 TEST_F(BakerTest, RebakesOnlyTheFamiliesThatChanged) {
     EXPECT_EQ(bakeIt().rebaked.size(), 3u);
     EXPECT_TRUE(bakeIt().rebaked.empty());
@@ -128,6 +144,111 @@ TEST_F(BakerTest, RebakesOnlyTheFamiliesThatChanged) {
         EXPECT_EQ(page.at(duo.x + 1, duo.y + 1)[1], 255) << "the changed picture has its new pixels";
         for (const auto& pg : index.pages) EXPECT_TRUE(fs::exists(folder / pg.file)) << pg.file;
     }
+}
+
+// The atlas a bake from scratch makes of the same art, file for file.
+void expectSameAtlas(const fs::path& a, const fs::path& b) {
+    auto listing = [](const fs::path& folder) {
+        std::set<std::string> files;
+        for (const auto& e : fs::directory_iterator(folder)) files.insert(e.path().filename().string());
+        return files;
+    };
+    auto bytes = [](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    for (double scale : {0.5, 1.0}) {
+        SCOPED_TRACE(scale);
+        const auto fa = a / art::scaleFolderName(scale), fb = b / art::scaleFolderName(scale);
+        ASSERT_EQ(listing(fa), listing(fb));
+        for (const auto& name : listing(fa)) EXPECT_TRUE(bytes(fa / name) == bytes(fb / name)) << name;
+    }
+}
+
+TEST_F(BakerTest, LaysOutAGroupAfreshFromTheLastBakesPixelsAsABakeFromScratchWould) {
+    writeFile(art / "pages.json", R"({"groups": {"play": ["sprites", "fonts"]}})");
+    bakeIt();
+    auto fromScratch = [&] {
+        art::BakeOptions o;
+        o.artFolder = art.string();
+        o.outFolder = (root / "scratch").string();
+        fs::remove_all(o.outFolder);
+        art::bake(o);
+        return root / "scratch";
+    };
+    {
+        SCOPED_TRACE("a picture of the group changed");
+        writeFile(art / "sprites/sTestDuo.svg",
+                  R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40"><rect width="40" height="40" fill="#00ff00"/></svg>)");
+        const auto report = bakeIt();
+        EXPECT_EQ(report.rebaked, std::vector<std::string>{"sprites"}) << "the font is not rasterised again";
+        EXPECT_EQ(report.repacked, std::vector<std::string>{"play"});
+        expectSameAtlas(out, fromScratch());
+    }
+    {
+        SCOPED_TRACE("the group's order changed");
+        writeFile(art / "pages.json", R"({"groups": {"play": ["fonts", "sprites"]}})");
+        const auto report = bakeIt();
+        EXPECT_TRUE(report.rebaked.empty());
+        EXPECT_EQ(report.repacked, std::vector<std::string>{"play"});
+        expectSameAtlas(out, fromScratch());
+    }
+    {
+        SCOPED_TRACE("the group is gone");
+        fs::remove(art / "pages.json");
+        const auto report = bakeIt();
+        EXPECT_TRUE(report.rebaked.empty());
+        EXPECT_EQ(std::set<std::string>(report.repacked.begin(), report.repacked.end()),
+                  (std::set<std::string>{"sprites", "fonts"}));
+        expectSameAtlas(out, fromScratch());
+        EXPECT_FALSE(fs::exists(out / "0.5/play-0.png")) << "the group's pages are removed";
+    }
+    EXPECT_TRUE(bakeIt().repacked.empty());
+}
+
+// A group's families fill its pages in the order listed; a later picture that fits a hole of an
+// earlier page joins it.
+struct FillOrder {
+    const char* name;
+    const char* groups;
+    const char* firstPage;   // a picture the first page holds
+    const char* notOnFirst;  // one it does not
+};
+
+class FillOrderTest : public BakerTest, public ::testing::WithParamInterface<FillOrder> {};
+
+TEST_P(FillOrderTest, FillsPagesInTheListedOrder) {
+    writeFile(art / "dots/manifest.json", R"({"sprites":[{"name":"sTestDot","file":"sTestDot.svg","width":4,"height":4}]})");
+    writeFile(art / "dots/sTestDot.svg",
+              R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"><rect width="4" height="4" fill="#fff"/></svg>)");
+    writeFile(art / "pages.json", GetParam().groups);
+    art::BakeOptions o;
+    o.artFolder = art.string();
+    o.outFolder = out.string();
+    o.scales = {1.0};
+    o.pageSize = 64;  // room for the 40 x 40 picture or the font, not both
+    art::bake(o);
+    const auto index = art::AtlasIndex::load((out / "1.0").string());
+    auto fileOf = [&](const char* picture) { return index.pages[index.find(picture)->frames[0].page].file; };
+    EXPECT_EQ(fileOf(GetParam().firstPage), "play-0.png");
+    EXPECT_NE(fileOf(GetParam().notOnFirst), "play-0.png");
+    EXPECT_EQ(fileOf("sTestDot"), "play-0.png") << "the dot fills a hole of the first page";
+    for (const auto& [name, pic] : index.pictures)
+        for (const auto& f : pic.frames) EXPECT_EQ(f.page, pic.frames[0].page) << name << ": frames on one page";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Baker, FillOrderTest,
+    ::testing::Values(FillOrder{"SpritesFirst", R"({"groups": {"play": ["sprites", "fonts", "dots"]}})", "sTestDuo", "fontTest"},
+                      FillOrder{"FontFirst", R"({"groups": {"play": ["fonts", "sprites", "dots"]}})", "fontTest", "sTestDuo"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BakerTest, APageGroupNamingNoFamilyIsAWarning) {
+    writeFile(art / "pages.json", R"({"groups": {"play": ["sprites", "fonts", "nowhere"]}})");
+    const auto report = bakeIt();
+    ASSERT_EQ(report.warnings.size(), 1u);
+    EXPECT_NE(report.warnings[0].find((art / "pages.json").string()), std::string::npos) << report.warnings[0];
+    EXPECT_NE(report.warnings[0].find("\"nowhere\""), std::string::npos) << report.warnings[0];
 }
 
 struct BrokenArt {
@@ -188,7 +309,19 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "backgrounds/manifest.json"},
         BrokenArt{"MalformedManifest", [](const fs::path& a) { writeFile(a / "sprites/manifest.json", "{\"sprites\": ["); },
-                  "sprites/manifest.json"}),
+                  "sprites/manifest.json"},
+        BrokenArt{"MalformedPageGroups", [](const fs::path& a) { writeFile(a / "pages.json", R"({"groups": {"play": [)"); },
+                  "pages.json"},
+        BrokenArt{"PageGroupThatIsNoList",
+                  [](const fs::path& a) { writeFile(a / "pages.json", R"({"groups": {"play": "sprites"}})"); }, "pages.json"},
+        BrokenArt{"FamilyInTwoPageGroups",
+                  [](const fs::path& a) {
+                      writeFile(a / "pages.json", R"({"groups": {"play": ["sprites"], "menus": ["fonts", "sprites"]}})");
+                  },
+                  "pages.json"},
+        BrokenArt{"PageGroupNamedLikeAFamilyOutsideIt",
+                  [](const fs::path& a) { writeFile(a / "pages.json", R"({"groups": {"fonts": ["sprites"]}})"); },
+                  "pages.json"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Pages: every rectangle placed, none overlapping, none off its page, oversized ones alone.
@@ -219,6 +352,34 @@ TEST(PackRects, PlacesEveryRectangleOnAPageWithoutOverlap) {
     EXPECT_EQ(pages[big.page].width, 1500);
     EXPECT_EQ(pages[big.page].height, 300);
     for (std::size_t i = 0; i + 1 < rects.size(); ++i) EXPECT_NE(rects[i].page, big.page);
+}
+
+// A page takes a set of rectangles whole or not at all: a set that does not fit leaves no trace.
+TEST(PageFill, TakesASetWholeOrNotAtAll) {
+    art::PageFill fill(64, 64);
+    std::vector<art::PackRect> first{{40, 40}};
+    ASSERT_TRUE(fill.place(first, 3));
+    EXPECT_EQ(first[0].page, 3);
+    std::vector<art::PackRect> tooBig{{20, 20}, {30, 30}};  // the 30 x 30 has no room beside the 40 x 40
+    EXPECT_FALSE(fill.place(tooBig, 3));
+    EXPECT_EQ(tooBig[0].page, -1);
+    EXPECT_EQ(tooBig[1].page, -1);
+    EXPECT_EQ(fill.extent().width, 40) << "the refused set took no room";
+    // The room the refused 20 x 20 would have taken is still there: three of them fit.
+    std::vector<art::PackRect> strip{{20, 20}, {20, 20}, {20, 20}};
+    ASSERT_TRUE(fill.place(strip, 3));
+    std::vector<art::PackRect> all = first;
+    all.insert(all.end(), strip.begin(), strip.end());
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        EXPECT_LE(all[i].x + all[i].w, 64);
+        EXPECT_LE(all[i].y + all[i].h, 64);
+        for (std::size_t j = i + 1; j < all.size(); ++j)
+            EXPECT_TRUE(all[j].x >= all[i].x + all[i].w || all[i].x >= all[j].x + all[j].w || all[j].y >= all[i].y + all[i].h ||
+                        all[i].y >= all[j].y + all[j].h)
+                << i << " overlaps " << j;
+    }
+    EXPECT_EQ(fill.extent().width, 60);
+    EXPECT_EQ(fill.extent().height, 60);
 }
 
 }  // namespace
