@@ -268,7 +268,10 @@ void oWinBox::onTimer(int n) {
     }
 }
 
-void oWinBox::onDrawAfter(engine::Draw& d) { drawText(d, g().UYouWin, kWinText); }
+void oWinBox::onDrawAfter(engine::Draw& d) {
+    drawText(d, g().UYouWin, kWinText);
+    drawPressed(d, world(), {buttons_[0], buttons_[1], buttons_[2]});
+}
 
 void oWinBox::describe(nlohmann::json& out) const {
     ResultBox::describe(out);
@@ -383,7 +386,10 @@ void oGameOverBox::onDestroy() {
     if (engine::Instance* face = world().get(cry_)) face->destroy();
 }
 
-void oGameOverBox::onDrawAfter(engine::Draw& d) { drawText(d, g().UGameOver, kLostText); }
+void oGameOverBox::onDrawAfter(engine::Draw& d) {
+    drawText(d, g().UGameOver, kLostText);
+    drawPressed(d, world(), {buttons_[0], buttons_[1]});
+}
 
 void oGameOverBox::describe(nlohmann::json& out) const {
     ResultBox::describe(out);

@@ -31,12 +31,20 @@ void BoxButton::onCreate() {
 }
 
 void BoxButton::onRelease() {
-    imageIndex = kNormal;
+    visible = true;
     // One release is enough: a second tap while the first is on its way would only start it over.
     if (pending()) return;
     audio().play("sndUIButton", false);
     released();
     timer[kAction] = delay();
+}
+
+void drawPressed(engine::Draw& d, const engine::World& w, std::initializer_list<engine::Handle> buttons) {
+    for (engine::Handle h : buttons) {
+        const engine::Instance* b = w.get(h);
+        if (b && !b->visible && w.sprites().valid(b->sprite))
+            d.sprite(b->sprite, BoxButton::kPressed, b->x, b->y, b->imageXscale, b->imageYscale);
+    }
 }
 
 void BoxButton::onTimer(int n) {

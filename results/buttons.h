@@ -1,7 +1,9 @@
-// The buttons of the result boxes and the pause box. Each shows its pressed look while the finger
-// is on it, clicks on release, and acts a few frames later through its timer 0, so that the press
-// and the click are seen and heard before the screen changes.
+// The buttons of the result boxes and the pause box. Each hides while the finger is on it, its box
+// showing its pressed look in its place; it clicks on release and acts a few frames later through its
+// timer 0, so that the press and the click are seen and heard before the screen changes.
 #pragma once
+
+#include <initializer_list>
 
 #include "core/object.h"
 
@@ -13,8 +15,10 @@ public:
     enum Frame : int { kNormal = 0, kPressed = 1 };
 
     void onCreate() override;
-    void onPress() override { imageIndex = kPressed; }
-    void onLeave() override { imageIndex = kNormal; }
+    // The press hides the button and the box it sits on shows its pressed look in its place
+    // (drawPressed); a release on it or the finger leaving it shows it again.
+    void onPress() override { visible = false; }
+    void onLeave() override { visible = true; }
     void onRelease() override;
     void onTimer(int n) override;
     void onDraw(engine::Draw&) override {}
@@ -83,6 +87,9 @@ class oButtonClose : public ResumeButton {
 public:
     static void declare(engine::Declare<oButtonClose>& d);
 };
+
+// Draws the pressed look of each of the given buttons that a finger is holding down (hidden).
+void drawPressed(engine::Draw& d, const engine::World& w, std::initializer_list<engine::Handle> buttons);
 
 // Where the next button leads from a room: the next room of the room order when that is a level
 // a player can reach, else the chapter select.

@@ -132,6 +132,7 @@ void oPauseBox::onDrawAfter(engine::Draw& d) {
     d.text(x + kBest.x, y + kBest.y, std::to_string(static_cast<long long>(std::llround(best))));
     d.setColour(engine::kBlack);
     d.setFont("font2");
+    drawPressed(d, world(), {close_, levels_, play_, restart_});
 }
 
 void oPauseBox::describe(nlohmann::json& out) const { out["tempAlarm"] = tempAlarm; }

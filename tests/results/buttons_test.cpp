@@ -1,5 +1,7 @@
 // The result buttons, touched where the player sees them: the pressed look, the click, the delay
 // before the screen changes, and where each one leads with which values reset.
+#include <algorithm>
+
 #include "results/buttons.h"
 #include "tests/results/results_fixture.h"
 
@@ -33,10 +35,16 @@ TEST_P(WinButtons, ReleaseClicksAndTheRoomChangesAfterTheButtonsDelay) {
     engine::Instance* button = world->first(engine::Kinds::registry().find(c.button));
     ASSERT_NE(button, nullptr);
     press(*button);
-    EXPECT_EQ(button->imageIndex, kestrava::BoxButton::kPressed);
+    EXPECT_FALSE(button->visible);  // the press hides it; the box shows its pressed look there
+    engine::DrawList list;
+    world->draw(list);
+    EXPECT_TRUE(std::any_of(list.commands.begin(), list.commands.end(), [&](const engine::DrawCommand& cmd) {
+        return cmd.sprite == button->sprite && cmd.frame == kestrava::BoxButton::kPressed && cmd.x == button->x &&
+               cmd.y == button->y;
+    }));
     EXPECT_EQ(audio.timesPlayed("sndUIButton"), 0);
     release(*button);
-    EXPECT_EQ(button->imageIndex, kestrava::BoxButton::kNormal);
+    EXPECT_TRUE(button->visible);
     EXPECT_EQ(audio.timesPlayed("sndUIButton"), 1);
 
     const long long frameBefore = world->roomFrame();
@@ -75,10 +83,10 @@ TEST_F(ResultsFixture, ATouchThatSlidesOffAButtonLeavesItUntouched) {
     ASSERT_NE(restart, nullptr);
 
     press(*restart);
-    EXPECT_EQ(restart->imageIndex, kestrava::BoxButton::kPressed);
+    EXPECT_FALSE(restart->visible);
     const engine::Vec2 away = view().roomToDisplay(box.x + 100, box.y + 100);
     world->step({touch(engine::InputEvent::Type::Move, away)});
-    EXPECT_EQ(restart->imageIndex, kestrava::BoxButton::kNormal);
+    EXPECT_TRUE(restart->visible);
     world->step({touch(engine::InputEvent::Type::Release, away)});
     steps(20);
     EXPECT_EQ(audio.timesPlayed("sndUIButton"), 0);
