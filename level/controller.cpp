@@ -132,6 +132,7 @@ void LevelController::onCreate() {
     health_ = kindNamed("oHealth");
     pause_ = kindNamed("oPause");
     gameOverBox_ = kindNamed("oGameOverBox");
+    winBox_ = kindNamed("oWinBox");
     if (!level_) {
         // A bare controller (no level of its own) still scrolls and follows.
         prevViewPos = view().x;
@@ -186,8 +187,9 @@ void LevelController::createDisplay() {
 void LevelController::onStep() {
     engine::View& v = view();
 
-    // The box suspends the controller with everything else; until it does, one box is enough.
-    if (g().playerHealth <= 0 && !world().exists(gameOverBox_))
+    // The box suspends the controller with everything else; until it does, one box is enough. A level
+    // already won (its win box keeps the controller awake) cannot be lost any more.
+    if (g().playerHealth <= 0 && !world().exists(gameOverBox_) && !world().exists(winBox_))
         world().create(gameOverBox_, v.x + v.w / 2 - kGameOverBoxLeft, v.y + kGameOverBoxBelowTop);
 
     v.y -= g().viewMovement;

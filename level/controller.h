@@ -66,6 +66,7 @@ private:
     engine::KindId health_ = engine::kNoKind, pause_ = engine::kNoKind;
     engine::KindId powerChange_ = engine::kNoKind, power_ = engine::kNoKind;
     engine::KindId gameOverBox_ = engine::kNoKind;
+    engine::KindId winBox_ = engine::kNoKind;
 };
 
 }  // namespace kestrava
