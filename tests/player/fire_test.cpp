@@ -147,19 +147,40 @@ INSTANTIATE_TEST_SUITE_P(Bursts, BurstWithFireOff,
                                            // No volley of the loop at 300: the burst alone, every 35.
                                            BurstOffCase{8, every(35, 12)}));
 
-TEST_F(FireTest, LeavingABurstPatternFiresTheNewOneOnceThenWaitsForTheLoop) {
+struct LeaveBurstCase {
+    const char* name;
+    int burst;            // pattern 7 or 8
+    std::size_t burstBullets;
+    bool pickupEnds;      // the pickup's timer 5 runs out; otherwise another pickup replaces the pattern
+    int next;             // the pattern that follows
+    std::size_t nextBullets;
+    int gap;              // the old pattern's burst gap
+};
+
+class LeavingABurst : public PlayFixture, public ::testing::WithParamInterface<LeaveBurstCase> {};
+
+TEST_P(LeavingABurst, FiresTheNewPatternOnceAtTheOldGapThenWaitsForTheLoop) {
+    const auto& c = GetParam();
     play();
-    ship()->bulletType = 7;
+    ship()->bulletType = c.burst;
     stepTo(kFirstVolley - 1);
+    if (c.pickupEnds) ship()->timer[oPlayer::kPickupEnd] = 6;  // falls due at the first volley + 5
     const auto volleys = watchVolleys(*this, 325, [&](long long f) {
-        if (f == kFirstVolley + 5) ship()->bulletType = 1;
+        if (!c.pickupEnds && f == kFirstVolley + 5) ship()->bulletType = c.next;
     });
     ASSERT_GE(volleys.size(), 3u);
-    EXPECT_EQ(volleys[0].bullets.size(), 4u);
-    // Once more at the old gap, as pattern 1; then nothing until the loop's 300 frames are up.
-    EXPECT_EQ(offsets(volleys), (std::vector<int>{0, 15, 300, 307, 314, 321}));
-    EXPECT_EQ(volleys[1].bullets.size(), 1u);
+    EXPECT_EQ(volleys[0].bullets.size(), c.burstBullets);
+    // Once more at the old gap, as the new pattern; then nothing until the loop's 300 frames are up.
+    EXPECT_EQ(offsets(volleys), (std::vector<int>{0, c.gap, 300, 307, 314, 321}));
+    for (std::size_t i = 1; i < volleys.size(); ++i) EXPECT_EQ(volleys[i].bullets.size(), c.nextBullets) << i;
 }
+
+INSTANTIATE_TEST_SUITE_P(Bursts, LeavingABurst,
+                         ::testing::Values(LeaveBurstCase{"SevenReplacedByOne", 7, 4, false, 1, 1, 15},
+                                           LeaveBurstCase{"EightReplacedByFour", 8, 5, false, 4, 3, 35},
+                                           LeaveBurstCase{"SevenRunsOut", 7, 4, true, 1, 1, 15},
+                                           LeaveBurstCase{"EightRunsOut", 8, 5, true, 1, 1, 35}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct BoundCase {
     const char* name;
