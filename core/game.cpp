@@ -22,6 +22,8 @@ std::string installGame(engine::World& world, const Folders& folders, const Laun
     if (!options.room.empty()) state->roomAfterStartUp = options.room;
     world.setState(std::move(state));
     registerAllKinds();
+    // What every drawing step sets the font back to.
+    world.setDefaultFont("font2");
     world.setRoomFolder(folders.data() + "/rooms");
     world.setRoomOrder(roomOrder());
     world.onRoomCode(runRoomCode);

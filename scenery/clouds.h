@@ -25,7 +25,7 @@ public:
     static constexpr double kScale = 2;
     static constexpr double kDrift = 2;        // while the view climbs at its normal 6 px per frame
     static constexpr double kStandingDrift = 6;  // made while the view stands or moves at another speed
-    static constexpr double kDepth = 10;       // over the ground, under everything that plays
+    static constexpr double kDepth = 30;       // over the ground, under everything that plays
 
     // Which of the three cloud pictures (1..3); a placed value, chosen at random when the room gives none.
     int picture = 1;

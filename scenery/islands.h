@@ -30,7 +30,7 @@ class FloatingIsland : public GameObject {
 public:
     static constexpr double kAboveView = 275;  // where the next piece appears, above the view's top
     static constexpr double kGoneBelow = 1440 + 275;
-    static constexpr double kDepth = 20;       // behind the clouds and everything that plays
+    static constexpr double kDepth = 40;       // behind the clouds and everything that plays
 
     void onCreate() override;
     void onStep() override;

@@ -111,3 +111,29 @@ INSTANTIATE_TEST_SUITE_P(ViewSpeeds, LevelCloud,
                          ::testing::Values(CloudCase{6, 2}, CloudCase{0, 6}, CloudCase{4, 6}));
 
 }  // namespace
+
+namespace {
+
+// Islands and clouds pass over the ground but under everything that plays: a monster, the ship and
+// their shots always draw over them.
+TEST_F(PlayFixture, ScenerySitsUnderEverythingThatPlays) {
+    play(LevelRoom{});
+    const double x = 576, y = view().y + 700;
+    auto* island = world->create("oBG1", x, y);
+    auto* cloud = world->create("oCloud", x, y);
+    auto* monster = world->create("oMonster1", x, y);
+    ASSERT_TRUE(island && cloud && monster);
+    engine::DrawList list;
+    world->draw(list);
+    auto firstBy = [&](const engine::Instance* i) {
+        for (std::size_t k = 0; k < list.commands.size(); ++k)
+            if (list.commands[k].owner == i->serial()) return static_cast<long long>(k);
+        return -1LL;
+    };
+    ASSERT_GE(firstBy(island), 0);
+    ASSERT_GE(firstBy(cloud), 0);
+    EXPECT_LT(firstBy(island), firstBy(cloud));
+    EXPECT_LT(firstBy(cloud), firstBy(monster));
+}
+
+}  // namespace
