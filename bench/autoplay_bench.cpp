@@ -3,30 +3,16 @@
 // stay well under 0.1 ms a frame.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
+#include "bench/real_level.h"
 #include "bot/autoplay.h"
-#include "core/game.h"
-#include "engine/audio.h"
-#include "engine/device.h"
-#include "engine/storage.h"
-#include "engine/world.h"
 #include "enemies/shots.h"
 
 namespace {
 
 void BM_AutoplayLevel11(benchmark::State& state) {
     const auto extraShots = static_cast<int>(state.range(0));
-    kestrava::Folders folders{KESTRAVA_SOURCE_DIR, KESTRAVA_SOURCE_DIR};
-    kestrava::GameData data;
-    kestrava::loadGameData(data, folders);
-    const auto saves = std::filesystem::temp_directory_path() / "kestrava-autoplay-bench";
-    std::filesystem::create_directories(saves);
-    engine::IniFileStorage storage(saves);
-    engine::FixedDevice device(engine::OsKind::Desktop, 480, 720, true);
-    engine::RecordingAudio audio;
-    engine::World world(data.sprites, data.paths, data.schedules, {&audio, &storage, &device, nullptr}, 5);
-    world.start(kestrava::installGame(world, folders, {"rLevel11"}));
+    bench::RealLevel level("rLevel11", "autoplay");
+    engine::World& world = *level.world;
     kestrava::Autoplay bot(world);
     // Fly to the stretch where the second ring shooter is awake among the monsters.
     while (world.roomName() != "rLevel11" || world.roomFrame() < 1000) world.step(bot.eventsFor(world.frame() + 1));

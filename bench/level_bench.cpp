@@ -2,37 +2,13 @@
 // drawn. The frame budget is 1/60 s (16,667 µs); this shows how little of it the game spends.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
-#include "core/game.h"
-#include "engine/audio.h"
-#include "engine/device.h"
-#include "engine/storage.h"
-#include "engine/world.h"
+#include "bench/real_level.h"
 
 namespace {
 
-struct Level {
-    kestrava::Folders folders{KESTRAVA_SOURCE_DIR, KESTRAVA_BINARY_DIR};
-    kestrava::GameData data;
-    engine::RecordingAudio audio;
-    std::filesystem::path saveDir = std::filesystem::temp_directory_path() / "kestrava-bench-save";
-    engine::IniFileStorage storage{saveDir};
-    engine::FixedDevice device{engine::OsKind::Desktop, 480, 720, true};
-    std::unique_ptr<engine::World> world;
-
-    explicit Level(const std::string& room, int warmFrames) {
-        kestrava::loadGameData(data, folders);
-        world = std::make_unique<engine::World>(data.sprites, data.paths, data.schedules,
-                                                engine::Services{&audio, &storage, &device, nullptr}, 9);
-        world->start(kestrava::installGame(*world, folders, kestrava::LaunchOptions{room}));
-        for (int i = 0; i < warmFrames; ++i) world->step();
-    }
-    ~Level() { std::filesystem::remove_all(saveDir); }
-};
-
 void BM_LevelFrame(benchmark::State& state) {
-    Level level("rLevel11", static_cast<int>(state.range(0)));
+    bench::RealLevel level("rLevel11", "level");
+    for (long long i = 0; i < state.range(0); ++i) level.world->step();
     engine::DrawList list;
     for (auto _ : state) {
         level.world->step();

@@ -4,15 +4,8 @@
 // draws, how many texture switches that costs and from how many atlas pages they come.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
-
+#include "bench/real_level.h"
 #include "bot/autoplay.h"
-#include "core/game.h"
-#include "engine/audio.h"
-#include "engine/device.h"
-#include "engine/storage.h"
-#include "engine/world.h"
 #include "platform/sdl/atlas_textures.h"
 #include "platform/sdl/baked_fonts.h"
 #include "platform/sdl/draw_renderer.h"
@@ -21,16 +14,10 @@ namespace {
 
 void BM_RenderLevelFrame(benchmark::State& state) {
     const double scale = static_cast<double>(state.range(0)) / 10;
-    kestrava::Folders folders{KESTRAVA_SOURCE_DIR, KESTRAVA_BINARY_DIR};
-    kestrava::GameData data;
-    kestrava::loadGameData(data, folders);
-    const auto saves = std::filesystem::temp_directory_path() / "kestrava-render-bench";
-    std::filesystem::create_directories(saves);
-    engine::IniFileStorage storage(saves);
-    engine::FixedDevice device(engine::OsKind::Desktop, 480, 720, true);
-    engine::RecordingAudio audio;
-    engine::World world(data.sprites, data.paths, data.schedules, {&audio, &storage, &device, nullptr}, 5);
-    world.start(kestrava::installGame(world, folders, {"rLevel11"}));
+    bench::RealLevel level("rLevel11", "render");
+    engine::World& world = *level.world;
+    const auto& data = level.data;
+    const auto& folders = level.folders;
     kestrava::Autoplay bot(world);
 
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 480, 720, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -71,7 +58,6 @@ void BM_RenderLevelFrame(benchmark::State& state) {
     }
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
-    std::filesystem::remove_all(saves);
 }
 BENCHMARK(BM_RenderLevelFrame)->Arg(5)->Arg(10)->Unit(benchmark::kMicrosecond)->Iterations(400);
 

@@ -1,0 +1,42 @@
+// A real world for the benchmarks: the game's data from the source tree and the build, recorded
+// audio, a save folder of the benchmark's own, a desktop display, and the game installed and started
+// on its way into a room, as the command line's --room does.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/game.h"
+#include "engine/audio.h"
+#include "engine/device.h"
+#include "engine/storage.h"
+#include "engine/world.h"
+
+namespace bench {
+
+struct RealLevel {
+    kestrava::Folders folders{KESTRAVA_SOURCE_DIR, KESTRAVA_BINARY_DIR};
+    kestrava::GameData data;
+    engine::RecordingAudio audio;
+    std::filesystem::path saveDir;
+    std::unique_ptr<engine::IniFileStorage> storage;
+    engine::FixedDevice device{engine::OsKind::Desktop, 480, 720, true};
+    std::unique_ptr<engine::World> world;
+
+    RealLevel(const std::string& room, const std::string& name, std::uint64_t seed = 5)
+        : saveDir(std::filesystem::temp_directory_path() / ("kestrava-bench-" + name)) {
+        kestrava::loadGameData(data, folders);
+        std::filesystem::create_directories(saveDir);
+        storage = std::make_unique<engine::IniFileStorage>(saveDir);
+        world = std::make_unique<engine::World>(data.sprites, data.paths, data.schedules,
+                                                engine::Services{&audio, storage.get(), &device, nullptr}, seed);
+        world->start(kestrava::installGame(*world, folders, kestrava::LaunchOptions{room}));
+    }
+    ~RealLevel() {
+        world.reset();
+        std::filesystem::remove_all(saveDir);
+    }
+};
+
+}  // namespace bench
