@@ -46,6 +46,9 @@ bool Kinds::isA(KindId kind, KindId base) const {
 void Kinds::finalize() {
     if (finalized()) return;
     const std::size_t n = kinds_.size();
+    for (auto& k : kinds_)
+        for (auto& decl : k.ownTouches)
+            if (decl.other == kNoKind && !decl.otherName.empty()) decl.other = find(decl.otherName);
     isA_.assign(n, std::vector<bool>(n, false));
     for (std::size_t k = 0; k < n; ++k)
         for (KindId c = static_cast<KindId>(k); c != kNoKind; c = kinds_[static_cast<std::size_t>(c)].parent)
@@ -66,6 +69,7 @@ void Kinds::finalize() {
         std::vector<TouchDecl> merged;
         for (auto it = chain.rbegin(); it != chain.rend(); ++it)
             for (const auto& decl : kinds_[static_cast<std::size_t>(*it)].ownTouches) {
+                if (decl.other == kNoKind) continue;  // names a kind that does not exist (yet)
                 bool replaced = false;
                 for (auto& m : merged)
                     if (m.other == decl.other) {

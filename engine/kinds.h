@@ -26,6 +26,7 @@ using TouchReaction = std::function<void(Instance& self, Instance& other)>;
 struct TouchDecl {
     KindId other;
     TouchReaction react;
+    std::string otherName = {};  // for a kind named before it registers: found when kinds settle
 };
 
 struct KindInfo {
@@ -108,12 +109,14 @@ public:
             {other, [react](Instance& a, Instance& b) { (static_cast<T&>(a).*react)(static_cast<Other&>(b)); }});
         kinds_.markDirty();
     }
-    // Touching a family member known only by name; the reaction gets the other as its family class.
+    // Touching a kind known only by name (a family member, or a kind of another part of the game that
+    // may register later); the reaction gets the other as the class given.
     template <typename Other>
     void touchingKind(std::string_view otherKind, void (T::*react)(Other&)) {
         const KindId other = kinds_.find(otherKind);
         kinds_.info(self_).ownTouches.push_back(
-            {other, [react](Instance& a, Instance& b) { (static_cast<T&>(a).*react)(static_cast<Other&>(b)); }});
+            {other, [react](Instance& a, Instance& b) { (static_cast<T&>(a).*react)(static_cast<Other&>(b)); },
+             std::string(otherKind)});
         kinds_.markDirty();
     }
 

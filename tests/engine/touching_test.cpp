@@ -128,3 +128,34 @@ TEST_F(WorldFixture, BroadPhaseFindsEveryOverlappingPair) {
 }
 
 }  // namespace
+
+namespace {
+
+// A reaction may name a kind that registers only later (another part of the game); it takes effect
+// once that kind exists.
+struct oTestLateShip : engine::Instance {
+    KIND(oTestLateShip, engine::Instance)
+public:
+    int touched = 0;
+    static void declare(engine::Declare<oTestLateShip>& d) {
+        d.sprite("sBox");
+        d.touchingKind("oTestLateComer", &oTestLateShip::touch);
+    }
+    void touch(engine::Instance&) { ++touched; }
+};
+struct oTestLateComer : engine::Instance {
+    KIND(oTestLateComer, engine::Instance)
+public:
+    static void declare(engine::Declare<oTestLateComer>& d) { d.sprite("sBox"); }
+};
+
+TEST_F(WorldFixture, AReactionToAKindNamedBeforeItRegistersTakesEffectOnceItDoes) {
+    auto& w = makeWorld();
+    auto& ship = w.create<oTestLateShip>(100, 100);
+    steps(1);
+    w.create<oTestLateComer>(110, 100);  // registers now, after the ship's reaction was declared
+    steps(2);
+    EXPECT_EQ(ship.touched, 2);
+}
+
+}  // namespace
