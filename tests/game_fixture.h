@@ -32,6 +32,18 @@ inline const kestrava::GameData& gameData() {
     return data;
 }
 
+// An empty folder of the running test's own, apart from every other test that runs beside it.
+inline std::filesystem::path scratchFolder(const std::string& prefix) {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+    for (char& c : name)
+        if (c == '/') c = '_';
+    auto folder = std::filesystem::temp_directory_path() / (prefix + "-" + name + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
 struct GameFixture : ::testing::Test {
     kestrava::Folders folders{KESTRAVA_SOURCE_DIR, KESTRAVA_BINARY_DIR};
     engine::RecordingAudio audio;
@@ -41,13 +53,7 @@ struct GameFixture : ::testing::Test {
     std::unique_ptr<engine::World> world;
 
     GameFixture() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        saveDir = std::filesystem::temp_directory_path() / ("kestrava-game-" + name + "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(saveDir);
-        std::filesystem::create_directories(saveDir);
+        saveDir = scratchFolder("kestrava-game");
         storage = std::make_unique<engine::IniFileStorage>(saveDir);
     }
     ~GameFixture() override {

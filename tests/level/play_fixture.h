@@ -47,12 +47,7 @@ struct PlayFixture : ::testing::Test {
 
     PlayFixture() {
         kestrava::registerAllKinds();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        folder = std::filesystem::temp_directory_path() / ("kestrava-play-" + name + "-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
+        folder = gametest::scratchFolder("kestrava-play");
         storage = std::make_unique<engine::IniFileStorage>(folder);
     }
     ~PlayFixture() override {
