@@ -141,6 +141,8 @@ public:
 
 private:
     friend class World;
+    friend class InstanceStore;
+    friend class InputState;
     World* world_ = nullptr;
     KindId kind_ = kNoKind;
     Handle handle_;

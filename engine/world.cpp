@@ -8,27 +8,6 @@
 
 namespace engine {
 
-namespace {
-Vec2 rotate(Vec2 v, double deg) {
-    const double c = dcos(deg), s = dsin(deg);
-    return {v.x * c + v.y * s, -v.x * s + v.y * c};
-}
-}  // namespace
-
-// ---- the view ------------------------------------------------------------------------------------
-
-Vec2 View::displayToRoom(double dx, double dy) const {
-    const double ox = (dx - portX - portW / 2) * (w / portW);
-    const double oy = (dy - portY - portH / 2) * (h / portH);
-    const Vec2 r = rotate({ox, oy}, angle);
-    return {x + w / 2 + r.x, y + h / 2 + r.y};
-}
-
-Vec2 View::roomToDisplay(double rx, double ry) const {
-    const Vec2 r = rotate({rx - x - w / 2, ry - y - h / 2}, -angle);
-    return {portX + portW / 2 + r.x * (portW / w), portY + portH / 2 + r.y * (portH / h)};
-}
-
 // ---- set-up --------------------------------------------------------------------------------------
 
 World::World(const SpriteLibrary& sprites, const PathLibrary& paths, const ScheduleLibrary& schedules,
@@ -42,70 +21,31 @@ World::~World() {
     instances_.clear();
 }
 
-void World::addRoom(RoomDef room) {
-    checkRoom(room);
-    std::string name = room.name;
-    rooms_[name] = std::move(room);
-}
-
-const RoomDef& World::room(const std::string& name) {
-    if (auto it = rooms_.find(name); it != rooms_.end()) return it->second;
-    const bool isFile = name.size() > 4 && name.ends_with(".tmj");
-    const std::string file = isFile ? name : roomFolder_ + "/" + name + ".tmj";
-    RoomDef def = loadRoomFile(file, sprites_);
-    if (!isFile) def.name = name;
-    auto [it, inserted] = rooms_.emplace(name, std::move(def));
-    return it->second;
-}
-
-std::optional<ViewSetup> World::roomView(const std::string& room) const {
-    auto it = roomViews_.find(room);
-    if (it == roomViews_.end()) return std::nullopt;
-    return it->second;
-}
-
-int World::roomIndex() const {
-    auto it = std::find(roomOrder_.begin(), roomOrder_.end(), current_);
-    return it == roomOrder_.end() ? -1 : static_cast<int>(it - roomOrder_.begin());
-}
-
-void World::goNext() {
-    const int i = roomIndex();
-    if (i >= 0 && i + 1 < static_cast<int>(roomOrder_.size())) goTo(roomOrder_[static_cast<std::size_t>(i) + 1]);
-}
 
 void World::start(const std::string& room) {
-    if (!current_.empty()) leaveRoom();
+    if (!rooms_.current().empty()) leaveRoom();
     enterRoom(room);
-    removeDead();
+    instances_.removeDead();
 }
 
 void World::leaveRoom() {
-    eachActive([](Instance& i) { i.onRoomEnd(); });
-    for (auto& i : instances_) {
-        if (i->alive_) {
-            i->alive_ = false;
-            anyDead_ = true;
-        }
-    }
-    removeDead();
+    instances_.eachActive([](Instance& i) { i.onRoomEnd(); });
+    instances_.markAllDead();
+    instances_.removeDead();
     particles_.clear();
     backgrounds_.clear();
 }
 
 void World::enterRoom(const std::string& name) {
     const RoomDef& def = room(name);
-    current_ = name;
-    roomWidth_ = def.width;
-    roomHeight_ = def.height;
-    roomColour_ = def.colour;
+    rooms_.enter(name, def);
     backgrounds_ = def.backgrounds;
     for (auto& b : backgrounds_)
         if (b.sprite == kNoSprite) b.sprite = sprites_.find(b.picture);
     const ViewSetup v = roomView(name).value_or(def.view);
     view_ = View{v.x, v.y, v.w, v.h, v.portX, v.portY, v.portW, v.portH, v.angle, v.visible};
     roomFrame_ = 0;
-    touchRoom_ = view_.displayToRoom(touchDisplay_.x, touchDisplay_.y);
+    input_.followView(view_);
     // Placed instances in the map's order, each given its placed values before anything else runs.
     for (const auto& p : def.instances) {
         Instance* inst = create(p.kind, p.x, p.y);
@@ -113,7 +53,7 @@ void World::enterRoom(const std::string& name) {
         for (const auto& [key, value] : p.values) inst->setProperty(key, value);
     }
     if (roomCode_) roomCode_(*this, name);
-    eachActive([](Instance& i) { i.onRoomStart(); });
+    instances_.eachActive([](Instance& i) { i.onRoomStart(); });
 }
 
 // ---- instances -----------------------------------------------------------------------------------
@@ -132,22 +72,9 @@ Instance* World::create(KindId kind, double px, double py) {
     i->kind_ = kind;
     i->x = i->xstart = i->xprevious = px;
     i->y = i->ystart = i->yprevious = py;
-    i->serial_ = nextSerial_++;
     if (info.spriteSet) i->sprite = sprites_.find(info.sprite);
     if (info.depthSet) i->depth = info.depth;
-    std::uint32_t slot;
-    if (!freeSlots_.empty()) {
-        slot = freeSlots_.back();
-        freeSlots_.pop_back();
-    } else {
-        slot = static_cast<std::uint32_t>(slots_.size());
-        slots_.push_back({});
-    }
-    slots_[slot].ptr = i;
-    i->handle_ = {slot, slots_[slot].generation};
-    if (byKind_.size() < kinds.size()) byKind_.resize(kinds.size());
-    byKind_[static_cast<std::size_t>(kind)].push_back(i);
-    instances_.push_back(std::move(inst));
+    instances_.adopt(std::move(inst), kind);
     i->onCreate();
     return i;
 }
@@ -163,165 +90,8 @@ Instance* World::create(std::string_view kind, double px, double py) {
 
 void World::destroy(Instance& i) {
     if (!i.alive_) return;
-    i.alive_ = false;
-    anyDead_ = true;
+    instances_.markDead(i);
     i.onDestroy();
-}
-
-Instance* World::get(Handle h) const {
-    if (h.slot >= slots_.size()) return nullptr;
-    const Slot& s = slots_[h.slot];
-    if (s.generation != h.generation || !s.ptr || !s.ptr->alive_ || !s.ptr->active_) return nullptr;
-    return s.ptr;
-}
-
-void World::removeDead() {
-    if (!anyDead_) return;
-    anyDead_ = false;
-    for (auto& list : byKind_) std::erase_if(list, [](Instance* i) { return !i->alive_; });
-    for (auto& inst : instances_)
-        if (!inst->alive_) {
-            Slot& s = slots_[inst->handle_.slot];
-            s.ptr = nullptr;
-            ++s.generation;
-            freeSlots_.push_back(inst->handle_.slot);
-        }
-    std::erase_if(instances_, [](const std::unique_ptr<Instance>& i) { return !i->alive_; });
-}
-
-template <typename F>
-void World::eachActive(F&& fn) {
-    // Instances created during a pass join from the next pass on.
-    const std::size_t n = instances_.size();
-    for (std::size_t k = 0; k < n; ++k) {
-        Instance* i = instances_[k].get();
-        if (i->alive_ && i->active_) fn(*i);
-    }
-}
-
-Instance* World::first(KindId k) const {
-    auto& kinds = Kinds::registry();
-    if (k < 0 || k >= static_cast<KindId>(kinds.size())) return nullptr;
-    Instance* best = nullptr;
-    for (KindId d : kinds.info(k).selfAndDescendants) {
-        if (static_cast<std::size_t>(d) >= byKind_.size()) continue;
-        for (Instance* i : byKind_[static_cast<std::size_t>(d)])
-            if (i->alive_ && i->active_) {
-                if (!best || i->serial_ < best->serial_) best = i;
-                break;
-            }
-    }
-    return best;
-}
-
-int World::count(KindId k) const {
-    auto& kinds = Kinds::registry();
-    if (k < 0 || k >= static_cast<KindId>(kinds.size())) return 0;
-    int n = 0;
-    for (KindId d : kinds.info(k).selfAndDescendants) {
-        if (static_cast<std::size_t>(d) >= byKind_.size()) continue;
-        for (Instance* i : byKind_[static_cast<std::size_t>(d)])
-            if (i->alive_ && i->active_) ++n;
-    }
-    return n;
-}
-
-Instance* World::nearest(KindId k, double px, double py) const {
-    auto& kinds = Kinds::registry();
-    if (k < 0 || k >= static_cast<KindId>(kinds.size())) return nullptr;
-    Instance* best = nullptr;
-    double bestD = 0;
-    for (KindId d : kinds.info(k).selfAndDescendants) {
-        if (static_cast<std::size_t>(d) >= byKind_.size()) continue;
-        for (Instance* i : byKind_[static_cast<std::size_t>(d)]) {
-            if (!i->alive_ || !i->active_) continue;
-            const double dist = pointDistance(px, py, i->x, i->y);
-            if (!best || dist < bestD || (dist == bestD && i->serial_ < best->serial_)) {
-                best = i;
-                bestD = dist;
-            }
-        }
-    }
-    return best;
-}
-
-void World::forEach(KindId k, const std::function<void(Instance&)>& fn) {
-    auto& kinds = Kinds::registry();
-    if (k < 0 || k >= static_cast<KindId>(kinds.size())) return;
-    std::vector<Instance*> picked;
-    for (KindId d : kinds.info(k).selfAndDescendants) {
-        if (static_cast<std::size_t>(d) >= byKind_.size()) continue;
-        for (Instance* i : byKind_[static_cast<std::size_t>(d)])
-            if (i->alive_ && i->active_) picked.push_back(i);
-    }
-    std::sort(picked.begin(), picked.end(), [](Instance* a, Instance* b) { return a->serial_ < b->serial_; });
-    for (Instance* i : picked)
-        if (i->alive_ && i->active_) fn(*i);
-}
-
-std::vector<const Instance*> World::allInstances() const {
-    std::vector<const Instance*> out;
-    for (const auto& i : instances_)
-        if (i->alive_) out.push_back(i.get());
-    return out;
-}
-
-// ---- deactivation --------------------------------------------------------------------------------
-
-void World::setActive(Instance& i, bool active) {
-    if (i.active_ == active) return;
-    i.active_ = active;
-    i.pointerInside_ = false;
-}
-
-void World::deactivateAll(const std::vector<KindId>& except, const Instance* alsoKeep) {
-    auto& kinds = Kinds::registry();
-    for (auto& p : instances_) {
-        Instance& i = *p;
-        if (!i.alive_ || &i == alsoKeep) continue;
-        bool keep = false;
-        for (KindId k : except)
-            if (kinds.isA(i.kind_, k)) keep = true;
-        if (!keep) setActive(i, false);
-    }
-}
-
-namespace {
-Rect boundsOf(const Instance& i) {
-    Shape s = i.shape();
-    if (s.empty()) return {i.x, i.y, i.x, i.y};
-    return s.bounds();
-}
-}  // namespace
-
-void World::deactivateRegion(const Rect& r, bool inside, const Instance* keep) {
-    for (auto& p : instances_) {
-        Instance& i = *p;
-        if (!i.alive_ || &i == keep || !i.active_) continue;
-        if (boundsOf(i).overlaps(r) == inside) setActive(i, false);
-    }
-}
-
-void World::deactivateKind(KindId k) {
-    for (auto& p : instances_)
-        if (p->alive_ && p->is(k)) setActive(*p, false);
-}
-
-void World::activateAll() {
-    for (auto& p : instances_)
-        if (p->alive_) setActive(*p, true);
-}
-
-void World::activateRegion(const Rect& r, bool inside) {
-    for (auto& p : instances_) {
-        Instance& i = *p;
-        if (i.alive_ && !i.active_ && boundsOf(i).overlaps(r) == inside) setActive(i, true);
-    }
-}
-
-void World::activateKind(KindId k) {
-    for (auto& p : instances_)
-        if (p->alive_ && p->is(k)) setActive(*p, true);
 }
 
 BackgroundLayer& World::background(int i) {
@@ -344,16 +114,15 @@ void World::step(const std::vector<InputEvent>& input) {
     ++roomFrame_;
     runSchedules();
     runTimers();
-    runTouchInput(input);
-    eachActive([](Instance& i) { i.onStep(); });
+    input_.deliver(input, view_, instances_);
+    instances_.eachActive([](Instance& i) { i.onStep(); });
     runMotion();
-    runTouching();
-    eachActive([](Instance& i) { i.onEndStep(); });
+    touching_.run(instances_.all());
+    instances_.eachActive([](Instance& i) { i.onEndStep(); });
     if (services_.audio) services_.audio->advanceFrame();
     inFrame_ = false;
-    if (pendingRoom_) {
-        const std::string next = *pendingRoom_;
-        pendingRoom_.reset();
+    if (auto asked = rooms_.takeAsked()) {
+        const std::string next = *asked;
         try {
             room(next);  // load (and check) before leaving the room we are in
             leaveRoom();
@@ -362,11 +131,11 @@ void World::step(const std::vector<InputEvent>& input) {
             std::cerr << "kestrava: " << e.what() << "\n";
         }
     }
-    removeDead();
+    instances_.removeDead();
 }
 
 void World::runSchedules() {
-    eachActive([&](Instance& owner) {
+    instances_.eachActive([&](Instance& owner) {
         if (owner.schedule_ == kNoSchedule) return;
         const Schedule& s = schedules_.get(owner.schedule_);
         const ScheduleId running = owner.schedule_;
@@ -389,7 +158,7 @@ void World::runTimers() {
     // Marks a timer that fell due in this frame and has not fired yet. A reaction that writes the
     // timer before its turn (re-arming it, or switching it off with 0 or less) overrides the firing.
     constexpr int kSpent = std::numeric_limits<int>::min();
-    eachActive([](Instance& i) {
+    instances_.eachActive([](Instance& i) {
         bool any = false;
         for (auto& t : i.timer)
             if (t > 0 && --t == 0) {
@@ -406,59 +175,6 @@ void World::runTimers() {
             }
             value = 0;
             i.onTimer(t);
-        }
-    });
-}
-
-void World::runTouchInput(const std::vector<InputEvent>& input) {
-    auto& kinds = Kinds::registry();
-    auto under = [&](auto&& fn) {
-        eachActive([&](Instance& i) {
-            if (kinds.info(i.kind_).wantsPointer && i.shape().contains(touchRoom_.x, touchRoom_.y)) fn(i);
-        });
-    };
-    touchRoom_ = view_.displayToRoom(touchDisplay_.x, touchDisplay_.y);
-    for (const auto& ev : input) {
-        switch (ev.type) {
-            case InputEvent::Type::Press:
-                touchHeld_ = true;
-                touchDisplay_ = {ev.x, ev.y};
-                touchRoom_ = view_.displayToRoom(ev.x, ev.y);
-                eachActive([](Instance& i) { i.onPressAnywhere(); });
-                under([](Instance& i) {
-                    i.pointerInside_ = true;
-                    i.onPress();
-                });
-                break;
-            case InputEvent::Type::Move:
-                touchDisplay_ = {ev.x, ev.y};
-                touchRoom_ = view_.displayToRoom(ev.x, ev.y);
-                break;
-            case InputEvent::Type::Release:
-                touchDisplay_ = {ev.x, ev.y};
-                touchRoom_ = view_.displayToRoom(ev.x, ev.y);
-                touchHeld_ = false;
-                eachActive([](Instance& i) { i.onReleaseAnywhere(); });
-                under([](Instance& i) { i.onRelease(); });
-                // The finger is off the glass: nothing is under it any more, and nothing is left.
-                for (auto& p : instances_) p->pointerInside_ = false;
-                break;
-            case InputEvent::Type::Back: eachActive([](Instance& i) { i.onBackKey(); }); break;
-            case InputEvent::Type::KeyDown: keys_[static_cast<std::size_t>(ev.key)] = true; break;
-            case InputEvent::Type::KeyUp: keys_[static_cast<std::size_t>(ev.key)] = false; break;
-        }
-    }
-    if (touchHeld_) eachActive([](Instance& i) { i.onHoldAnywhere(); });
-    if (!touchHeld_) return;
-    // A held touch that slides off an object leaves it.
-    eachActive([&](Instance& i) {
-        if (!kinds.info(i.kind_).wantsPointer) return;
-        const bool inside = i.shape().contains(touchRoom_.x, touchRoom_.y);
-        if (i.pointerInside_ && !inside) {
-            i.pointerInside_ = false;
-            i.onLeave();
-        } else {
-            i.pointerInside_ = inside;
         }
     });
 }
@@ -504,7 +220,7 @@ void World::advancePath(Instance& i) {
 }
 
 void World::runMotion() {
-    eachActive([&](Instance& i) {
+    instances_.eachActive([&](Instance& i) {
         i.xprevious = i.x;
         i.yprevious = i.y;
         if (i.path_ != kNoPath && paths_.valid(i.path_)) {
@@ -539,100 +255,6 @@ void World::runMotion() {
     for (auto& ps : particles_) ps->advance(random_);
 }
 
-void World::runTouching() {
-    auto& kinds = Kinds::registry();
-    gridEntries_.clear();
-    for (auto& p : instances_) {
-        Instance& i = *p;
-        if (!i.alive_ || !i.active_ || !kinds.info(i.kind_).touchTarget) continue;
-        Shape s = i.shape();
-        if (s.empty()) continue;
-        gridEntries_.push_back({&i, s, s.bounds()});
-    }
-    if (gridEntries_.empty()) return;
-
-    // A uniform grid over the targets' extent, in compressed rows: cost grows with the number of
-    // instances, not with the room.
-    Rect ext = gridEntries_.front().box;
-    for (const auto& e : gridEntries_) {
-        ext.left = std::min(ext.left, e.box.left);
-        ext.top = std::min(ext.top, e.box.top);
-        ext.right = std::max(ext.right, e.box.right);
-        ext.bottom = std::max(ext.bottom, e.box.bottom);
-    }
-    double cell = 128;
-    auto cellsAlong = [&](double span) { return std::max(1, static_cast<int>(std::floor(span / cell)) + 1); };
-    int nx = cellsAlong(ext.right - ext.left), ny = cellsAlong(ext.bottom - ext.top);
-    const double budget = 4.0 * static_cast<double>(gridEntries_.size()) + 4096;
-    while (static_cast<double>(nx) * ny > budget) {
-        cell *= 2;
-        nx = cellsAlong(ext.right - ext.left);
-        ny = cellsAlong(ext.bottom - ext.top);
-    }
-    auto cellX = [&](double v) { return std::clamp(static_cast<int>(std::floor((v - ext.left) / cell)), 0, nx - 1); };
-    auto cellY = [&](double v) { return std::clamp(static_cast<int>(std::floor((v - ext.top) / cell)), 0, ny - 1); };
-    const std::size_t cells = static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny);
-    cellCount_.assign(cells + 1, 0);
-    for (const auto& e : gridEntries_)
-        for (int cy = cellY(e.box.top); cy <= cellY(e.box.bottom); ++cy)
-            for (int cx = cellX(e.box.left); cx <= cellX(e.box.right); ++cx)
-                ++cellCount_[static_cast<std::size_t>(cy) * nx + cx];
-    cellStart_.assign(cells + 1, 0);
-    for (std::size_t c = 0; c < cells; ++c) cellStart_[c + 1] = cellStart_[c] + cellCount_[c];
-    cellItems_.resize(static_cast<std::size_t>(cellStart_[cells]));
-    std::fill(cellCount_.begin(), cellCount_.end(), 0);
-    for (std::size_t k = 0; k < gridEntries_.size(); ++k) {
-        const auto& e = gridEntries_[k];
-        for (int cy = cellY(e.box.top); cy <= cellY(e.box.bottom); ++cy)
-            for (int cx = cellX(e.box.left); cx <= cellX(e.box.right); ++cx) {
-                const std::size_t c = static_cast<std::size_t>(cy) * nx + cx;
-                cellItems_[static_cast<std::size_t>(cellStart_[c] + cellCount_[c]++)] = static_cast<int>(k);
-            }
-    }
-    if (seen_.size() < gridEntries_.size()) seen_.assign(gridEntries_.size(), 0);
-
-    std::vector<int> candidates;
-    const std::size_t n = instances_.size();
-    for (std::size_t idx = 0; idx < n; ++idx) {
-        Instance& self = *instances_[idx];
-        if (!self.alive_ || !self.active_) continue;
-        const auto& touches = kinds.info(self.kind_).touches;
-        if (touches.empty()) continue;
-        const Shape mine = self.shape();
-        if (mine.empty()) continue;
-        const Rect box = mine.bounds();
-        if (box.right < ext.left || box.left > ext.right || box.bottom < ext.top || box.top > ext.bottom) continue;
-        if (++seenStamp_ == 0) {
-            std::fill(seen_.begin(), seen_.end(), 0);
-            seenStamp_ = 1;
-        }
-        candidates.clear();
-        for (int cy = cellY(box.top); cy <= cellY(box.bottom); ++cy)
-            for (int cx = cellX(box.left); cx <= cellX(box.right); ++cx) {
-                const std::size_t c = static_cast<std::size_t>(cy) * nx + cx;
-                for (int s = cellStart_[c]; s < cellStart_[c + 1]; ++s) {
-                    const int k = cellItems_[static_cast<std::size_t>(s)];
-                    if (seen_[static_cast<std::size_t>(k)] == seenStamp_) continue;
-                    seen_[static_cast<std::size_t>(k)] = seenStamp_;
-                    if (gridEntries_[static_cast<std::size_t>(k)].inst != &self &&
-                        gridEntries_[static_cast<std::size_t>(k)].box.overlaps(box))
-                        candidates.push_back(k);
-                }
-            }
-        if (candidates.empty()) continue;
-        std::sort(candidates.begin(), candidates.end());  // entries are in creation order
-        for (const auto& decl : touches) {
-            for (int k : candidates) {
-                if (!self.alive_ || !self.active_) break;
-                const auto& e = gridEntries_[static_cast<std::size_t>(k)];
-                Instance& other = *e.inst;
-                if (!other.alive_ || !other.active_ || !kinds.isA(other.kind_, decl.other)) continue;
-                if (overlaps(mine, e.shape)) decl.react(self, other);
-            }
-        }
-    }
-}
-
 // ---- drawing -------------------------------------------------------------------------------------
 
 void World::draw(DrawList& out) {
@@ -644,7 +266,7 @@ void World::draw(DrawList& out) {
     out.viewAngle = view_.angle;
     out.portW = view_.portW;
     out.portH = view_.portH;
-    out.clearColour = roomColour_;
+    out.clearColour = rooms_.colour();
     Draw d(out, defaultFont_);
     for (const auto& b : backgrounds_)
         if (b.visible && !b.foreground && b.sprite != kNoSprite) d.background(b.sprite, b.x, b.y, b.tileX, b.tileY, b.alpha);
@@ -656,8 +278,8 @@ void World::draw(DrawList& out) {
         ParticleSystem* particles;
     };
     std::vector<Item> items;
-    items.reserve(instances_.size() + particles_.size());
-    for (auto& p : instances_)
+    items.reserve(instances_.all().size() + particles_.size());
+    for (auto& p : instances_.all())
         if (p->alive_ && p->active_) items.push_back({p->depth, p->serial_, p.get(), nullptr});
     for (auto& ps : particles_) items.push_back({ps->depth(), 0, nullptr, ps.get()});
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
@@ -700,12 +322,12 @@ nlohmann::json World::dump() const {
     using nlohmann::json;
     json out;
     out["frame"] = frame_;
-    out["room"] = current_;
+    out["room"] = rooms_.current();
     out["globals"] = state_ ? state_->toJson() : json::object();
     out["view"] = {{"x", view_.x}, {"y", view_.y}, {"w", view_.w}, {"h", view_.h}, {"angle", view_.angle}};
     json list = json::array();
     std::map<std::string, int> counts;
-    for (const auto& p : instances_) {
+    for (const auto& p : instances_.all()) {
         const Instance& i = *p;
         if (!i.alive_) continue;
         json row{{"object", i.kindName()},

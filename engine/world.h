@@ -1,6 +1,8 @@
-// The world: the instances of the room in play, the frame loop that runs their reactions in the
-// game's frame order, queries by kind, deactivation, rooms and the room order, the view, schedules,
-// particles, and the platform's services (audio, storage, device, random).
+// The world: the frame loop that runs the reactions of the room in play in the game's frame order,
+// and the one place the game reaches its parts through: the instances and their queries by kind
+// (instances.h), the touching pass (touching.h), the rooms and their loading (room_book.h), the
+// view and input (view.h); beside them schedules, particles and the platform's services (audio,
+// storage, device, random).
 //
 // Frame order: schedules that reach a moment; timers that fall due (in increasing timer number within
 // an instance); touch reactions; each-frame reactions; built-in motion (friction, gravity,
@@ -24,13 +26,17 @@
 #include "engine/draw.h"
 #include "engine/input.h"
 #include "engine/instance.h"
+#include "engine/instances.h"
 #include "engine/particles.h"
 #include "engine/path.h"
 #include "engine/random.h"
 #include "engine/room.h"
+#include "engine/room_book.h"
 #include "engine/schedule.h"
 #include "engine/sprite.h"
 #include "engine/storage.h"
+#include "engine/touching.h"
+#include "engine/view.h"
 
 namespace engine {
 
@@ -47,16 +53,6 @@ public:
     virtual ~TextureCache() = default;
     virtual void releaseAll() = 0;
     virtual void warm(SpriteId sprite) = 0;
-};
-
-struct View {
-    double x = 0, y = 0, w = 960, h = 1440;
-    double portX = 0, portY = 0, portW = 480, portH = 720;
-    double angle = 0;  // degrees the view is turned, counterclockwise
-    bool visible = true;
-
-    [[nodiscard]] Vec2 displayToRoom(double dx, double dy) const;
-    [[nodiscard]] Vec2 roomToDisplay(double rx, double ry) const;
 };
 
 struct Services {
@@ -86,27 +82,29 @@ public:
     void onRoomCode(std::function<void(World&, const std::string& room)> code) { roomCode_ = std::move(code); }
 
     // ---- rooms ------------------------------------------------------------------------------------
-    void setRoomFolder(std::string folder) { roomFolder_ = std::move(folder); }
-    void setRoomOrder(std::vector<std::string> order) { roomOrder_ = std::move(order); }
-    [[nodiscard]] const std::vector<std::string>& roomOrder() const { return roomOrder_; }
+    void setRoomFolder(std::string folder) { rooms_.setFolder(std::move(folder)); }
+    void setRoomOrder(std::vector<std::string> order) { rooms_.setOrder(std::move(order)); }
+    [[nodiscard]] const std::vector<std::string>& roomOrder() const { return rooms_.order(); }
     // Adds a room built in code (tests) or replaces one.
-    void addRoom(RoomDef room);
+    void addRoom(RoomDef room) { rooms_.add(std::move(room)); }
     // The room by name, read from the room folder on first use; a name ending in ".tmj" is a file.
     // Throws std::runtime_error naming the file and what is wrong.
-    const RoomDef& room(const std::string& name);
+    const RoomDef& room(const std::string& name) { return rooms_.get(name, sprites_); }
     // The view a room opens with; the display fitting writes it for every room at start-up.
-    void setRoomView(const std::string& room, const ViewSetup& v) { roomViews_[room] = v; }
-    [[nodiscard]] std::optional<ViewSetup> roomView(const std::string& room) const;
+    void setRoomView(const std::string& room, const ViewSetup& v) { rooms_.setView(room, v); }
+    [[nodiscard]] std::optional<ViewSetup> roomView(const std::string& room) const { return rooms_.view(room); }
 
     // Enters a room at once (start-up); during a frame use goTo().
     void start(const std::string& room);
-    void goTo(const std::string& room) { pendingRoom_ = room; }
-    void goNext();
-    void restartRoom() { pendingRoom_ = current_; }
-    [[nodiscard]] const std::string& roomName() const { return current_; }
-    [[nodiscard]] double roomWidth() const { return roomWidth_; }
-    [[nodiscard]] double roomHeight() const { return roomHeight_; }
-    [[nodiscard]] int roomIndex() const;  // place in the room order, -1 when not in it
+    void goTo(const std::string& room) { rooms_.ask(room); }
+    void goNext() {
+        if (auto next = rooms_.next()) goTo(*next);
+    }
+    void restartRoom() { rooms_.ask(rooms_.current()); }
+    [[nodiscard]] const std::string& roomName() const { return rooms_.current(); }
+    [[nodiscard]] double roomWidth() const { return rooms_.width(); }
+    [[nodiscard]] double roomHeight() const { return rooms_.height(); }
+    [[nodiscard]] int roomIndex() const { return rooms_.index(); }  // place in the room order, -1 when not in it
 
     // ---- the frame --------------------------------------------------------------------------------
     void step(const std::vector<InputEvent>& input = {});
@@ -122,7 +120,7 @@ public:
     void destroy(Instance& i);
 
     // Handles give nothing for a destroyed or deactivated instance.
-    [[nodiscard]] Instance* get(Handle h) const;
+    [[nodiscard]] Instance* get(Handle h) const { return instances_.get(h); }
     template <typename T>
     T* get(Handle h) const {
         Instance* i = get(h);
@@ -131,10 +129,10 @@ public:
 
     // Queries by kind; a kind matches every object derived from it; deactivated instances are absent.
     [[nodiscard]] bool exists(KindId k) const { return first(k) != nullptr; }
-    [[nodiscard]] Instance* first(KindId k) const;
-    [[nodiscard]] int count(KindId k) const;
-    [[nodiscard]] Instance* nearest(KindId k, double x, double y) const;
-    void forEach(KindId k, const std::function<void(Instance&)>& fn);
+    [[nodiscard]] Instance* first(KindId k) const { return instances_.first(k); }
+    [[nodiscard]] int count(KindId k) const { return instances_.count(k); }
+    [[nodiscard]] Instance* nearest(KindId k, double x, double y) const { return instances_.nearest(k, x, y); }
+    void forEach(KindId k, const std::function<void(Instance&)>& fn) { instances_.forEach(k, fn); }
     template <typename T>
     [[nodiscard]] bool exists() const { return exists(kindOf<T>()); }
     template <typename T>
@@ -148,17 +146,21 @@ public:
         forEach(kindOf<T>(), [&](Instance& i) { fn(static_cast<T&>(i)); });
     }
     // Every live instance, active or not, in creation order (for dumps and tools).
-    [[nodiscard]] std::vector<const Instance*> allInstances() const;
+    [[nodiscard]] std::vector<const Instance*> allInstances() const { return instances_.alive(); }
 
     // ---- deactivation -----------------------------------------------------------------------------
     // A deactivated instance neither updates, runs its timers, touches nor draws.
-    void deactivateAll(const std::vector<KindId>& except = {}, const Instance* alsoKeep = nullptr);
+    void deactivateAll(const std::vector<KindId>& except = {}, const Instance* alsoKeep = nullptr) {
+        instances_.deactivateAll(except, alsoKeep);
+    }
     // Deactivates the instances inside (or outside) the rectangle.
-    void deactivateRegion(const Rect& r, bool inside, const Instance* keep = nullptr);
-    void deactivateKind(KindId k);
-    void activateAll();
-    void activateRegion(const Rect& r, bool inside);
-    void activateKind(KindId k);
+    void deactivateRegion(const Rect& r, bool inside, const Instance* keep = nullptr) {
+        instances_.deactivateRegion(r, inside, keep);
+    }
+    void deactivateKind(KindId k) { instances_.deactivateKind(k); }
+    void activateAll() { instances_.activateAll(); }
+    void activateRegion(const Rect& r, bool inside) { instances_.activateRegion(r, inside); }
+    void activateKind(KindId k) { instances_.activateKind(k); }
 
     // ---- the view and the room's layers ----------------------------------------------------------
     View& view() { return view_; }
@@ -167,12 +169,12 @@ public:
     BackgroundLayer& background(int i);
 
     // ---- touch and keys ---------------------------------------------------------------------------
-    [[nodiscard]] bool touchHeld() const { return touchHeld_; }
-    [[nodiscard]] double touchX() const { return touchRoom_.x; }  // room pixels
-    [[nodiscard]] double touchY() const { return touchRoom_.y; }
-    [[nodiscard]] double touchDisplayX() const { return touchDisplay_.x; }
-    [[nodiscard]] double touchDisplayY() const { return touchDisplay_.y; }
-    [[nodiscard]] bool keyHeld(Key k) const { return keys_[static_cast<int>(k)]; }
+    [[nodiscard]] bool touchHeld() const { return input_.touchHeld(); }
+    [[nodiscard]] double touchX() const { return input_.touchRoom().x; }  // room pixels
+    [[nodiscard]] double touchY() const { return input_.touchRoom().y; }
+    [[nodiscard]] double touchDisplayX() const { return input_.touchDisplay().x; }
+    [[nodiscard]] double touchDisplayY() const { return input_.touchDisplay().y; }
+    [[nodiscard]] bool keyHeld(Key k) const { return input_.keyHeld(k); }
 
     // ---- particles --------------------------------------------------------------------------------
     // A particle system that lives until the room ends; it advances and draws by itself.
@@ -200,24 +202,12 @@ public:
     [[nodiscard]] nlohmann::json dump() const;
 
 private:
-    friend class Instance;
-    struct Slot {
-        Instance* ptr = nullptr;
-        std::uint32_t generation = 0;
-    };
-
     void enterRoom(const std::string& name);
     void leaveRoom();
-    void removeDead();
     void runSchedules();
     void runTimers();
-    void runTouchInput(const std::vector<InputEvent>& input);
     void runMotion();
-    void runTouching();
     void advancePath(Instance& i);
-    void setActive(Instance& i, bool active);
-    template <typename F>
-    void eachActive(F&& fn);
 
     const SpriteLibrary& sprites_;
     const PathLibrary& paths_;
@@ -228,44 +218,18 @@ private:
     std::unordered_map<std::string, ScheduleAction> actions_;
     std::function<void(World&, const std::string&)> roomCode_;
 
-    std::string roomFolder_ = "data/rooms";
-    std::vector<std::string> roomOrder_;
-    std::map<std::string, RoomDef> rooms_;
-    std::map<std::string, ViewSetup> roomViews_;
-    std::string current_;
-    std::optional<std::string> pendingRoom_;
-    double roomWidth_ = 1152, roomHeight_ = 1728;
-    Colour roomColour_ = kBlack;
-
-    std::vector<std::unique_ptr<Instance>> instances_;  // creation order
-    std::vector<std::vector<Instance*>> byKind_;        // by exact kind, creation order
-    std::vector<Slot> slots_;
-    std::vector<std::uint32_t> freeSlots_;
-    long long nextSerial_ = 100001;
-    bool anyDead_ = false;
+    RoomBook rooms_;
+    InstanceStore instances_;
+    TouchingPass touching_;
+    InputState input_;
 
     View view_;
     std::vector<BackgroundLayer> backgrounds_;
     std::vector<std::unique_ptr<ParticleSystem>> particles_;
     std::string defaultFont_;
 
-    bool touchHeld_ = false;
-    Vec2 touchDisplay_{-1e9, -1e9}, touchRoom_{-1e9, -1e9};
-    std::array<bool, 4> keys_{};
-
     long long frame_ = 0, roomFrame_ = 0;
     bool inFrame_ = false;
-
-    // Broad phase scratch, kept between frames to avoid reallocating.
-    struct GridEntry {
-        Instance* inst;
-        Shape shape;
-        Rect box;
-    };
-    std::vector<GridEntry> gridEntries_;
-    std::vector<int> cellStart_, cellItems_, cellCount_;
-    std::vector<std::uint32_t> seen_;
-    std::uint32_t seenStamp_ = 0;
 };
 
 }  // namespace engine

@@ -1,0 +1,110 @@
+// The instances of the room in play: their creation order, their lists by exact kind, the handles
+// that outlive them, the queries by kind and deactivation. The world owns one and fronts for it.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/geometry.h"
+#include "engine/instance.h"
+#include "engine/kinds.h"
+
+namespace engine {
+
+class InstanceStore {
+public:
+    using List = std::vector<std::unique_ptr<Instance>>;
+
+    InstanceStore() = default;
+    InstanceStore(const InstanceStore&) = delete;
+    InstanceStore& operator=(const InstanceStore&) = delete;
+
+    // Takes a new instance of the kind in: its serial number, its handle and its place in the lists.
+    Instance& adopt(std::unique_ptr<Instance> inst, KindId kind);
+    // Marks the instance as gone; it leaves the lists at the next removeDead().
+    void markDead(Instance& i) {
+        i.alive_ = false;
+        anyDead_ = true;
+    }
+    void markAllDead();
+    void removeDead();
+    // Every instance goes at once, without reactions.
+    void clear() { instances_.clear(); }
+
+    // Handles give nothing for a destroyed or deactivated instance.
+    [[nodiscard]] Instance* get(Handle h) const;
+
+    // Every instance in creation order, the dead ones included until they are removed. The list may
+    // grow while it is walked by index (reactions create instances).
+    [[nodiscard]] const List& all() const { return instances_; }
+    // Every live instance, active or not, in creation order.
+    [[nodiscard]] std::vector<const Instance*> alive() const;
+
+    // Each live and active instance in creation order; instances created during the pass join
+    // from the next pass on.
+    template <typename F>
+    void eachActive(F&& fn) const {
+        const std::size_t n = instances_.size();
+        for (std::size_t k = 0; k < n; ++k) {
+            Instance* i = instances_[k].get();
+            if (i->alive_ && i->active_) fn(*i);
+        }
+    }
+
+    // What a step of walk() asks for next.
+    enum class Walk { Next, NextKind, Stop };
+    // The one walk behind the queries by kind: each live, active instance of the kind or of a kind
+    // derived from it, kind by kind, each kind's in creation order.
+    template <typename F>
+    void walk(KindId k, F&& fn) const {
+        auto& kinds = Kinds::registry();
+        if (k < 0 || k >= static_cast<KindId>(kinds.size())) return;
+        for (KindId d : kinds.info(k).selfAndDescendants) {
+            if (static_cast<std::size_t>(d) >= byKind_.size()) continue;
+            for (Instance* i : byKind_[static_cast<std::size_t>(d)]) {
+                if (!i->alive_ || !i->active_) continue;
+                const Walk next = fn(*i);
+                if (next == Walk::NextKind) break;
+                if (next == Walk::Stop) return;
+            }
+        }
+    }
+
+    // Queries by kind; a kind matches every object derived from it; deactivated instances are absent.
+    [[nodiscard]] Instance* first(KindId k) const;
+    [[nodiscard]] int count(KindId k) const;
+    [[nodiscard]] Instance* nearest(KindId k, double x, double y) const;
+    // In creation order, over the instances there are when it starts.
+    void forEach(KindId k, const std::function<void(Instance&)>& fn) const;
+
+    // A deactivated instance neither updates, runs its timers, touches nor draws.
+    void deactivateAll(const std::vector<KindId>& except, const Instance* alsoKeep);
+    void deactivateRegion(const Rect& r, bool inside, const Instance* keep);
+    void deactivateKind(KindId k);
+    void activateAll();
+    void activateRegion(const Rect& r, bool inside);
+    void activateKind(KindId k);
+    // The finger is off the glass: no instance has it inside any more.
+    void clearPointerInside() {
+        for (auto& p : instances_) p->pointerInside_ = false;
+    }
+
+private:
+    struct Slot {
+        Instance* ptr = nullptr;
+        std::uint32_t generation = 0;
+    };
+    static void setActive(Instance& i, bool active);
+
+    List instances_;                             // creation order
+    std::vector<std::vector<Instance*>> byKind_;  // by exact kind, creation order
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> freeSlots_;
+    long long nextSerial_ = 100001;
+    bool anyDead_ = false;
+};
+
+}  // namespace engine

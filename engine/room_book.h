@@ -1,0 +1,54 @@
+// The rooms a world knows: read from the room folder on first use (or added in code), the room
+// order, the view each room opens with, and which room is in play and which one is asked for next.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/room.h"
+#include "engine/sprite.h"
+
+namespace engine {
+
+class RoomBook {
+public:
+    void setFolder(std::string folder) { folder_ = std::move(folder); }
+    void setOrder(std::vector<std::string> order) { order_ = std::move(order); }
+    [[nodiscard]] const std::vector<std::string>& order() const { return order_; }
+    // Adds a room built in code (tests) or replaces one.
+    void add(RoomDef room);
+    // The room by name, read from the room folder on first use; a name ending in ".tmj" is a file.
+    // Throws std::runtime_error naming the file and what is wrong.
+    const RoomDef& get(const std::string& name, const SpriteLibrary& sprites);
+    void setView(const std::string& room, const ViewSetup& v) { views_[room] = v; }
+    [[nodiscard]] std::optional<ViewSetup> view(const std::string& room) const;
+
+    // The room in play.
+    void enter(const std::string& name, const RoomDef& def);
+    [[nodiscard]] const std::string& current() const { return current_; }
+    [[nodiscard]] double width() const { return width_; }
+    [[nodiscard]] double height() const { return height_; }
+    [[nodiscard]] Colour colour() const { return colour_; }
+    [[nodiscard]] int index() const;  // place in the room order, -1 when not in it
+    // The room after the one in play in the room order, if any.
+    [[nodiscard]] std::optional<std::string> next() const;
+
+    // A room change asked for during a frame; it happens at the frame's end.
+    void ask(const std::string& room) { pending_ = room; }
+    [[nodiscard]] std::optional<std::string> takeAsked() { return std::exchange(pending_, std::nullopt); }
+
+private:
+    std::string folder_ = "data/rooms";
+    std::vector<std::string> order_;
+    std::map<std::string, RoomDef> rooms_;
+    std::map<std::string, ViewSetup> views_;
+    std::string current_;
+    std::optional<std::string> pending_;
+    double width_ = 1152, height_ = 1728;
+    Colour colour_ = kBlack;
+};
+
+}  // namespace engine

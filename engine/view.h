@@ -1,0 +1,43 @@
+// The view (the part of the room the display shows) and the input as the room sees it: the touch
+// in display and room pixels, the keys held, and the delivery of a frame's input to the instances.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "engine/geometry.h"
+#include "engine/input.h"
+#include "engine/instances.h"
+
+namespace engine {
+
+struct View {
+    double x = 0, y = 0, w = 960, h = 1440;
+    double portX = 0, portY = 0, portW = 480, portH = 720;
+    double angle = 0;  // degrees the view is turned, counterclockwise
+    bool visible = true;
+
+    [[nodiscard]] Vec2 displayToRoom(double dx, double dy) const;
+    [[nodiscard]] Vec2 roomToDisplay(double rx, double ry) const;
+};
+
+class InputState {
+public:
+    [[nodiscard]] bool touchHeld() const { return touchHeld_; }
+    [[nodiscard]] Vec2 touchRoom() const { return touchRoom_; }  // room pixels
+    [[nodiscard]] Vec2 touchDisplay() const { return touchDisplay_; }
+    [[nodiscard]] bool keyHeld(Key k) const { return keys_[static_cast<std::size_t>(k)]; }
+
+    // Places the touch in the room again after the view changed (a new room).
+    void followView(const View& view) { touchRoom_ = view.displayToRoom(touchDisplay_.x, touchDisplay_.y); }
+    // The frame's input, in order, to the instances: presses, releases, holds and leaves to the ones
+    // under the touch that want it, the back key to all.
+    void deliver(const std::vector<InputEvent>& input, const View& view, InstanceStore& instances);
+
+private:
+    bool touchHeld_ = false;
+    Vec2 touchDisplay_{-1e9, -1e9}, touchRoom_{-1e9, -1e9};
+    std::array<bool, 4> keys_{};
+};
+
+}  // namespace engine
