@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "core/globals.h"
-#include "player/ship.h"
+#include "core/shared_kinds.h"
 
 namespace kestrava {
 
@@ -50,7 +50,7 @@ constexpr double kHitCost = 1000, kNearMissCost = 60;
 constexpr double kHomeY = 0.78;
 constexpr std::array<double, 6> kRows = {0.45, 0.55, 0.65, 0.75, 0.83, 0.9};
 constexpr int kColumns = 20;
-constexpr double kLeftLimit = 125, kRightLimit = 1152 - 125, kEdgeLimit = 105;
+constexpr double kLeftLimit = kShipSideMargin, kRightLimit = kRoomWidth - kShipSideMargin, kEdgeLimit = kShipEdgeMargin;
 
 constexpr double kShotReward = 3, kPrizeReward = 1.5, kPrizeReach = 300;
 constexpr double kHomeCost = 0.5, kMoveCost = 0.3, kChangeCost = 0.3;

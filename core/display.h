@@ -6,14 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "core/rules.h"
 #include "engine/device.h"
 #include "engine/room.h"
 #include "engine/world.h"
 
 namespace kestrava {
 
-inline constexpr double kBaseViewWidth = 960;
-inline constexpr double kBaseViewHeight = 1440;
 inline constexpr double kBaseShape = 1.5;
 inline constexpr int kDesktopDisplayWidth = 480;
 inline constexpr int kDesktopDisplayHeight = 720;

@@ -12,7 +12,7 @@ nlohmann::json Globals::toJson() const {
     out["expression"] = expression;
     // Indexed by level 1..24, as the save file numbers them.
     nlohmann::json scores = nlohmann::json::object(), best = nlohmann::json::object();
-    for (int i = 1; i <= 24; ++i) {
+    for (int i = 1; i <= kLevelCount; ++i) {
         scores[std::to_string(i)] = levelScore[static_cast<std::size_t>(i)];
         best[std::to_string(i)] = bestScore[static_cast<std::size_t>(i)];
     }

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "core/rules.h"
 #include "engine/world.h"
 
 namespace kestrava {
@@ -54,8 +55,8 @@ struct Globals : engine::WorldState {
 
     std::string levelName;                // "1-1" .. "5-5"
     std::string expression = "sFaceNormal";  // the face picture drawn on the ship
-    std::array<double, 25> levelScore{};  // by level index 1..24; [0] is unused
-    std::array<double, 25> bestScore{};
+    std::array<double, kLevelCount + 1> levelScore{};  // by level index 1..24; [0] is unused
+    std::array<double, kLevelCount + 1> bestScore{};
 
     // ---- the game's own bookkeeping, not part of the game state (left out of the dump) ----
     // Where the start-up controller goes once the views are fitted: the logo screen, or the room

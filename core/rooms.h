@@ -7,12 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/rules.h"
 #include "engine/world.h"
 
 namespace kestrava {
-
-inline constexpr double kRoomWidth = 1152;
-inline constexpr double kMenuRoomHeight = 1728;
 
 struct LevelRoom {
     std::string_view room;

@@ -34,8 +34,6 @@ constexpr SaveKey kKeys[] = {
     {"power7len", &Globals::power7length, 0},
 };
 
-constexpr int kLevels = 24;
-
 const SaveKey* findKey(std::string_view key) {
     for (const auto& k : kKeys)
         if (k.key == key) return &k;
@@ -46,7 +44,7 @@ const SaveKey* findKey(std::string_view key) {
 int bestScoreLevel(std::string_view key) {
     constexpr std::string_view prefix = "bestScore";
     if (!key.starts_with(prefix)) return 0;
-    for (int level = 1; level <= kLevels; ++level)
+    for (int level = 1; level <= kLevelCount; ++level)
         if (key == bestScoreKey(level)) return level;
     return 0;
 }
@@ -83,7 +81,7 @@ void scrBestScores(engine::World& w) {
     Globals& g = w.state<Globals>();
     auto& file = w.storage();
     file.open(kSaveFile);
-    for (int level = 1; level <= kLevels; ++level)
+    for (int level = 1; level <= kLevelCount; ++level)
         g.bestScore[static_cast<std::size_t>(level)] = file.read(kSaveSection, bestScoreKey(level), 0);
     file.close();
 }
@@ -128,7 +126,7 @@ void scrReset(engine::World& w) {
                             "powera", "powerb", "power1len", "power2len", "power3len", "power4len", "power5len",
                             "power6len", "power7len"})
         file.write(kSaveSection, key, 0);
-    for (int level = 1; level <= kLevels; ++level) file.write(kSaveSection, bestScoreKey(level), 0);
+    for (int level = 1; level <= kLevelCount; ++level) file.write(kSaveSection, bestScoreKey(level), 0);
     file.close();
     g.sound = 1;
     g.tempCandies = 0;
@@ -143,7 +141,7 @@ void saveLevelUnlocked(engine::World& w) { saveKeys(w, {"levelUnlocked"}); }
 void saveTotalCandies(engine::World& w) { saveKeys(w, {"totalCandies"}); }
 
 void saveBestScore(engine::World& w, int level) {
-    if (level < 1 || level > kLevels) return;
+    if (!isLevelIndex(level)) return;
     const std::string key = bestScoreKey(level);
     saveKeys(w, {key});
 }

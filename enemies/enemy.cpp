@@ -1,14 +1,11 @@
-#include "enemies/enemy.h"
-
 #include <algorithm>
 
+#include "core/shared_kinds.h"
 #include "enemies/effects.h"
-#include "player/fire.h"
-#include "player/ship.h"
 
 namespace kestrava {
 
-void hurtShip(Globals& g, double amount) { g.playerHealth = std::clamp(g.playerHealth - amount, 0.0, 100.0); }
+void hurtShip(Globals& g, double amount) { g.playerHealth = clampHealth(g.playerHealth - amount); }
 
 void oEnemyL1::declare(engine::Declare<oEnemyL1>& d) {
     d.touching(&oEnemyL1::onBulletHit);
@@ -44,7 +41,7 @@ void oEnemyL1::consumeBullet(oPlayerBullet1& bullet) {
 }
 
 void oEnemyL1::addScore(double points) {
-    const auto level = static_cast<std::size_t>(std::clamp(g().currentLevel, 0.0, 24.0));
+    const auto level = static_cast<std::size_t>(std::clamp(g().currentLevel, 0.0, double{kLevelCount}));
     g().levelScore[level] += points;
 }
 

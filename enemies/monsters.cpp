@@ -2,9 +2,8 @@
 
 #include <string>
 
+#include "core/shared_kinds.h"
 #include "enemies/shots.h"
-#include "level/colliders.h"
-#include "player/ship.h"
 
 namespace kestrava {
 

@@ -9,7 +9,7 @@
 #include <array>
 #include <vector>
 
-#include "enemies/enemy.h"
+#include "core/shared_kinds.h"
 
 namespace kestrava {
 

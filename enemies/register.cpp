@@ -1,6 +1,6 @@
 #include "core/registry.h"
+#include "core/shared_kinds.h"
 #include "enemies/effects.h"
-#include "enemies/enemy.h"
 #include "enemies/monsters.h"
 #include "enemies/shots.h"
 

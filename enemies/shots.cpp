@@ -1,9 +1,7 @@
 #include "enemies/shots.h"
 
+#include "core/shared_kinds.h"
 #include "enemies/effects.h"
-#include "enemies/enemy.h"
-#include "player/fire.h"
-#include "player/ship.h"
 
 namespace kestrava {
 

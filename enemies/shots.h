@@ -4,35 +4,17 @@
 // player bullets.
 #pragma once
 
-#include "core/object.h"
+#include "core/shared_kinds.h"
 
 namespace kestrava {
-
-class oPlayer;
-class oPlayerBullet1;
 
 // The shot box: a shot outside it has left play. It reaches much further to the right and below the
 // view than to the left and above, and uses the room's width and a fixed view height.
 struct ShotBox {
-    static constexpr double kAboveLeft = 24, kWidth = 1152 + 300, kHeight = 1728 + 300;
+    static constexpr double kAboveLeft = 24, kWidth = kRoomWidth + 300, kHeight = kMenuRoomHeight + 300;
     [[nodiscard]] static bool outside(const engine::View& v, double x, double y) {
         return x < v.x - kAboveLeft || x > v.x + kWidth || y < v.y - kAboveLeft || y > v.y + kHeight;
     }
-};
-
-class oShooterBullet : public GameObject {
-    KIND(oShooterBullet, GameObject)
-public:
-    static void declare(engine::Declare<oShooterBullet>& d);
-    // The shield stops every shot of this kind without harm to the ship. The shield's own kind
-    // belongs to the powers, which call this when the two touch.
-    void stoppedByShield();
-
-protected:
-    // The shot ends on the ship: its damage, a spark, and it is gone.
-    void strike(double damage);
-    // Each frame: gone outside the shot box, else the picture points along the flight.
-    void fly();
 };
 
 // The flyers' aimed shot: sets off at 8 pixels per frame toward where the ship is when it is fired,

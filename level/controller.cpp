@@ -3,8 +3,7 @@
 #include <cmath>
 
 #include "core/registry.h"
-#include "level/colliders.h"
-#include "player/ship.h"
+#include "core/shared_kinds.h"
 
 namespace kestrava {
 
@@ -93,9 +92,9 @@ constexpr std::string_view kBoss4Values = "5-5";
 
 // Where the heads-up display and the result box go, relative to the view.
 constexpr double kCreatedHealthX = 141, kCreatedHealthY = 40, kCreatedButton = 30;
-constexpr double kGameOverBoxLeft = 421, kGameOverBoxBelowTop = 1728 + 5304;
+constexpr double kGameOverBoxLeft = 421, kGameOverBoxBelowTop = kMenuRoomHeight + 5304;
 constexpr double kColliderAbove = 64, kCollider2Below = 300;
-constexpr double kPowerButtonAbove = 1440 - 105;  // from the view's top, whatever the view's height
+constexpr double kPowerButtonAbove = kBaseViewHeight - 105;  // from the view's top, whatever the view's height
 
 engine::KindId kindNamed(std::string_view name) { return engine::Kinds::registry().find(name); }
 

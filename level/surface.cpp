@@ -3,10 +3,9 @@
 #include <algorithm>
 
 #include "core/registry.h"
-#include "level/colliders.h"
+#include "core/shared_kinds.h"
 #include "pickups/hud.h"
 #include "player/finish.h"
-#include "player/ship.h"
 #include "scenery/clouds.h"
 
 namespace kestrava {

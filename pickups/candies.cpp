@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/registry.h"
+#include "core/shared_kinds.h"
 #include "pickups/hud.h"
-#include "player/ship.h"
 
 namespace kestrava {
 
@@ -87,7 +87,7 @@ void oPickupHealth::declare(engine::Declare<oPickupHealth>& d) {
 void oPickupHealth::taken(oPlayer&) {
     create<oPickupAnim>(x, y);
     audio().play("sndHealthPickup", false);
-    g().playerHealth = std::clamp(g().playerHealth + kHeal, 0.0, 100.0);
+    g().playerHealth = clampHealth(g().playerHealth + kHeal);
     destroy();
 }
 

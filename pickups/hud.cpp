@@ -8,7 +8,7 @@ namespace kestrava {
 
 void oHealth::declare(engine::Declare<oHealth>& d) { d.sprite("sHealth"); }
 
-double oHealth::filledWidth() const { return std::clamp(kFullWidth * g().playerHealth / 100, 0.0, kFullWidth); }
+double oHealth::filledWidth() const { return std::clamp(kFullWidth * g().playerHealth / kHealthMax, 0.0, kFullWidth); }
 
 void oHealth::onDrawAfter(engine::Draw& d) {
     drawSelf(d);

@@ -1,7 +1,6 @@
 #include "player/finish.h"
 
-#include "enemies/shots.h"
-#include "level/colliders.h"
+#include "core/shared_kinds.h"
 #include "player/ship.h"
 
 namespace kestrava {
@@ -11,7 +10,7 @@ namespace {
 constexpr double kLeaveBoost = 12, kLeaveReach = 800;
 constexpr int kLeaveFrames = 600;
 // The win box starts far below the view and rises into it by itself.
-constexpr double kWinBoxLeft = -50, kWinBoxBelowTop = 1728 + 17304;
+constexpr double kWinBoxLeft = -50, kWinBoxBelowTop = kMenuRoomHeight + 17304;
 }  // namespace
 
 void oFinish::declare(engine::Declare<oFinish>& d) {

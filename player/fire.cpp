@@ -110,7 +110,7 @@ void oPlayerBullet1::onStep() {
     // The bounds keep to the 960 x 1440 logical screen whatever the view's real size, and reach
     // further past the bottom and right than past the top and left.
     const engine::View& v = view();
-    if (y < v.y - 24 || y > v.y + 1440 + 300 || x < v.x - 24 || x > v.x + 960 + 300) {
+    if (y < v.y - 24 || y > v.y + kBaseViewHeight + 300 || x < v.x - 24 || x > v.x + kBaseViewWidth + 300) {
         destroy();
         return;
     }

@@ -3,7 +3,7 @@
 // it hits reads `playerBulStrength` at the moment of the hit.
 #pragma once
 
-#include "core/object.h"
+#include "core/shared_kinds.h"
 
 namespace kestrava {
 
@@ -23,18 +23,6 @@ void scrBullet9(oPlayer& self);
 void runFirePattern(oPlayer& self, int pattern);
 // The `playerBulStrength` that pattern 1..9's pickup gives with it.
 [[nodiscard]] double patternStrength(int pattern);
-
-class oPlayerBullet1 : public GameObject {
-    KIND(oPlayerBullet1, GameObject)
-public:
-    static constexpr double kSpeed = 25;
-    static void declare(engine::Declare<oPlayerBullet1>& d);
-    void onStep() override;
-    // Timer 0 is set by the bullet-absorbing boss body, which hides the bullet for 60 frames first.
-    void onTimer(int n) override {
-        if (n == 0) destroy();
-    }
-};
 
 // Pattern 8's spinning shot. It is a kind of `oPlayerBullet1`, so everything that a player bullet
 // hurts, it hurts too.

@@ -4,8 +4,7 @@
 #include <array>
 
 #include "core/registry.h"
-#include "enemies/enemy.h"
-#include "enemies/shots.h"
+#include "core/shared_kinds.h"
 #include "player/finish.h"
 #include "player/fire.h"
 
@@ -17,9 +16,6 @@ namespace {
 // faster than the view and slowing under gravity until the entry ends.
 constexpr double kEntryDrop = 640, kEntryGravity = 0.1, kEntryBoost = 10;
 constexpr int kEntryFrames = 150, kFireStartFrames = 90, kHurtFrames = 60;
-
-// The ship keeps this far from the room's sides and from the view's top and bottom edges.
-constexpr double kSideMargin = 125, kEdgeMargin = 105;
 
 constexpr double kFlameBelow = 146;
 constexpr double kShadowStartX = -110, kShadowStartY = 60;
@@ -80,8 +76,8 @@ void oPlayer::onStep() {
     }
     // Limits apply whether dragged or not, so the entry starts at the bottom edge of the allowed area.
     const engine::View& v = view();
-    x = std::min(std::max(x, kSideMargin), world().roomWidth() - kSideMargin);
-    y = std::min(std::max(y, v.y + kEdgeMargin - clampPos), v.y + v.h - kEdgeMargin);
+    x = std::min(std::max(x, kShipSideMargin), world().roomWidth() - kShipSideMargin);
+    y = std::min(std::max(y, v.y + kShipEdgeMargin - clampPos), v.y + v.h - kShipEdgeMargin);
 }
 
 void oPlayer::onEndStep() {

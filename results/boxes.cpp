@@ -6,8 +6,8 @@
 
 #include "core/registry.h"
 #include "core/save.h"
+#include "core/shared_kinds.h"
 #include "level/controller.h"
-#include "player/ship.h"
 #include "results/buttons.h"
 #include "results/pause.h"
 #include "results/services.h"
@@ -17,12 +17,11 @@ namespace kestrava {
 
 namespace {
 
-constexpr int kLevels = 24;
 constexpr int kFramesPerSecond = 60;
 
 // Everything beyond the top screen of the room sleeps once the win box opens: the level's end is
 // played out on the screen where it happened.
-constexpr engine::Rect kTopScreen{-100, -1000, 1152, 1728};
+constexpr engine::Rect kTopScreen{-100, -1000, kRoomWidth, kMenuRoomHeight};
 
 // The boss levels end on a blast over the winning tune.
 constexpr int kBossLevels[] = {5, 10, 15, 24};
@@ -48,10 +47,7 @@ constexpr double kFireworksTop = 192, kFireworksWidth = 1500, kFireworksHeight =
 constexpr double kFireworksScales[] = {0.3, 0.5, 0.7, 0.9, 1, 1};
 constexpr int kBangBeats[] = {20, 30, 40, 50, 60};
 
-int levelIndex(const Globals& g) {
-    const double l = g.currentLevel;
-    return l >= 1 && l <= kLevels ? static_cast<int>(l) : 0;
-}
+int levelIndex(const Globals& g) { return levelIndexOf(g.currentLevel); }
 
 void deactivateNamed(engine::World& w, std::string_view kind) {
     if (const engine::KindId k = engine::Kinds::registry().find(kind); k != engine::kNoKind) w.deactivateKind(k);

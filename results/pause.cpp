@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "player/ship.h"
+#include "core/shared_kinds.h"
 #include "results/boxes.h"
 #include "results/buttons.h"
 
@@ -128,7 +128,7 @@ void oPauseBox::onDrawAfter(engine::Draw& d) {
     d.text(x + kLevelName.x, y + kLevelName.y, s.levelName);
     // The stored best of the level, not the score of the run in progress.
     const double level = s.currentLevel;
-    const double best = level >= 1 && level <= 24 ? s.bestScore[static_cast<std::size_t>(level)] : 0;
+    const double best = isLevelIndex(level) ? s.bestScore[static_cast<std::size_t>(level)] : 0;
     d.text(x + kBest.x, y + kBest.y, std::to_string(static_cast<long long>(std::llround(best))));
     d.setColour(engine::kBlack);
     d.setFont("font2");

@@ -12,7 +12,7 @@ namespace {
 constexpr std::array<const char*, 3> kCloudPictures = {"sCloud1", "sCloud2", "sCloud3"};
 constexpr double kFasterAfterSlow = 6, kFasterAfterFast = 7;
 // A cloud this far below the view has passed for good: the view never goes back down.
-constexpr double kGoneBelow = 1440;
+constexpr double kGoneBelow = kBaseViewHeight;
 }  // namespace
 
 void oCloud::declare(engine::Declare<oCloud>& d) {

@@ -29,7 +29,7 @@ class FloatingIsland : public GameObject {
     KIND(FloatingIsland, GameObject)
 public:
     static constexpr double kAboveView = 275;  // where the next piece appears, above the view's top
-    static constexpr double kGoneBelow = 1440 + 275;
+    static constexpr double kGoneBelow = kBaseViewHeight + 275;
     static constexpr double kDepth = 40;       // behind the clouds and everything that plays
 
     void onCreate() override;

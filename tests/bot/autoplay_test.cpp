@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "bot/autoplay.h"
-#include "enemies/enemy.h"
+#include "core/shared_kinds.h"
 #include "enemies/monsters.h"
 #include "enemies/shots.h"
 #include "platform/headless/input_script.h"

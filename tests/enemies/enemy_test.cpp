@@ -2,7 +2,7 @@
 // 50 points and one candy, and the ship's health kept within 0..100 whatever hurts it.
 #include <vector>
 
-#include "enemies/enemy.h"
+#include "core/shared_kinds.h"
 #include "enemies/monsters.h"
 #include "tests/enemies/enemy_fixture.h"
 

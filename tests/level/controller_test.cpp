@@ -2,7 +2,7 @@
 // each level's controller writes when it is created.
 #include <cmath>
 
-#include "level/colliders.h"
+#include "core/shared_kinds.h"
 #include "level/controller.h"
 #include "results/boxes.h"
 #include "tests/level/play_fixture.h"

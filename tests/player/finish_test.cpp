@@ -1,7 +1,7 @@
 // The finish: the line coming into view at the top, the cheer, the ship flying out, the win box 120
 // frames later, the enemy shots cleared meanwhile, and the ship's end far above the view.
 #include "enemies/shots.h"
-#include "level/colliders.h"
+#include "core/shared_kinds.h"
 #include "player/finish.h"
 #include "results/boxes.h"
 #include "tests/level/play_fixture.h"

@@ -1,6 +1,6 @@
 // The ship: its entry, drag control and limits, faces, characters, companions, the end of a bullet
 // pickup and the loss.
-#include "enemies/enemy.h"
+#include "core/shared_kinds.h"
 #include "enemies/shots.h"
 #include "tests/level/play_fixture.h"
 

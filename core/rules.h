@@ -1,0 +1,38 @@
+// The rule values that several parts of the game share, each written once: the size of the rooms and
+// of the logical screen, the levels and their index, the ship's health and the ship's margins.
+#pragma once
+
+#include <algorithm>
+
+namespace kestrava {
+
+// ---- rooms and the view -------------------------------------------------------------------------
+// Every room is 1152 wide; a screen that is not a level is 1728 high, and much of the game measures
+// "a screen below the view" with that height too.
+inline constexpr double kRoomWidth = 1152;
+inline constexpr double kMenuRoomHeight = 1728;
+// The logical screen: the view on a 2:3 display, whatever the display fitting makes of it later.
+inline constexpr double kBaseViewWidth = 960;
+inline constexpr double kBaseViewHeight = 1440;
+
+// ---- levels -------------------------------------------------------------------------------------
+// Five chapters hold 24 levels, numbered 1..24 in play order; `levelScore` and `bestScore` and the
+// save file's best-score keys are indexed by that number.
+inline constexpr int kLevelCount = 24;
+
+[[nodiscard]] constexpr bool isLevelIndex(double level) { return level >= 1 && level <= kLevelCount; }
+// `currentLevel` as an index into the per-level arrays; 0 (the unused slot) outside a level.
+[[nodiscard]] constexpr int levelIndexOf(double currentLevel) {
+    return isLevelIndex(currentLevel) ? static_cast<int>(currentLevel) : 0;
+}
+
+// ---- the ship's health --------------------------------------------------------------------------
+// `playerHealth` stays within 0..100: every change of it is followed by this clamp.
+inline constexpr double kHealthMin = 0, kHealthMax = 100;
+[[nodiscard]] constexpr double clampHealth(double health) { return std::clamp(health, kHealthMin, kHealthMax); }
+
+// ---- the ship's reach ---------------------------------------------------------------------------
+// The ship keeps this far from the room's sides and from the view's top and bottom edges.
+inline constexpr double kShipSideMargin = 125, kShipEdgeMargin = 105;
+
+}  // namespace kestrava
