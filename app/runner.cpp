@@ -7,10 +7,10 @@
 #include <iostream>
 #include <memory>
 
-#include "core/game.h"
 #include "engine/audio.h"
 #include "engine/storage.h"
 #include "engine/world.h"
+#include "game/game.h"
 #include "platform/headless/input_script.h"
 
 #include "bot/autoplay.h"

@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "core/game.h"
 #include "engine/audio.h"
 #include "engine/device.h"
 #include "engine/storage.h"
 #include "engine/world.h"
+#include "game/game.h"
 
 namespace bench {
 

@@ -138,4 +138,10 @@ void oLoadingScreen::onDraw(engine::Draw& d) {
     }
 }
 
+void registerCoreKinds() {
+    engine::kindOf<oScreenControl>();
+    engine::kindOf<oCompanyLogo>();
+    engine::kindOf<oLoadingScreen>();
+}
+
 }  // namespace kestrava

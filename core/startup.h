@@ -46,4 +46,7 @@ public:
     void onDraw(engine::Draw& d) override;
 };
 
+// Registers the start-up controller, the logo and the loading screen (the game's assembly calls it before any room loads).
+void registerCoreKinds();
+
 }  // namespace kestrava

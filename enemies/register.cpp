@@ -1,4 +1,5 @@
-#include "core/registry.h"
+#include "enemies/register.h"
+
 #include "core/shared_kinds.h"
 #include "enemies/effects.h"
 #include "enemies/monsters.h"

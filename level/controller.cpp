@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "core/registry.h"
 #include "core/shared_kinds.h"
 
 namespace kestrava {

@@ -69,4 +69,7 @@ private:
     engine::KindId winBox_ = engine::kNoKind;
 };
 
+// Registers the level controllers (the game's assembly calls it before any room loads).
+void registerLevelKinds();
+
 }  // namespace kestrava

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/registry.h"
 #include "core/shared_kinds.h"
 #include "pickups/hud.h"
 #include "player/finish.h"

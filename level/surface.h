@@ -80,4 +80,7 @@ public:
     void onRoomEnd() override { scrFlush(world()); }
 };
 
+// Registers the level surface objects (the game's assembly calls it before any room loads).
+void registerSurfaceKinds();
+
 }  // namespace kestrava

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "core/labels.h"
-#include "core/registry.h"
 
 namespace kestrava {
 

@@ -41,4 +41,7 @@ public:
     void onDraw(engine::Draw& d) override;
 };
 
+// Registers the menu screens (the game's assembly calls it before any room loads).
+void registerMenuKinds();
+
 }  // namespace kestrava

@@ -115,4 +115,7 @@ private:
     void taken(oPlayer& ship);
 };
 
+// Registers the candies, health, stars and the heads-up bars (the game's assembly calls it before any room loads).
+void registerPickupKinds();
+
 }  // namespace kestrava

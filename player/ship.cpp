@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "core/registry.h"
 #include "core/shared_kinds.h"
 #include "player/finish.h"
 #include "player/fire.h"

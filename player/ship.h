@@ -32,4 +32,7 @@ public:
     void onAnimationEnd() override { destroy(); }
 };
 
+// Registers the ship, its companions, the finish and the bullets (the game's assembly calls it before any room loads).
+void registerPlayerKinds();
+
 }  // namespace kestrava

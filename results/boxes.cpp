@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "core/registry.h"
 #include "core/save.h"
 #include "core/shared_kinds.h"
 #include "level/controller.h"

@@ -179,4 +179,7 @@ public:
     void onDrawAfter(engine::Draw& d) override { drawSelf(d); }
 };
 
+// Registers the result boxes, the pause box and their buttons (the game's assembly calls it before any room loads).
+void registerResultKinds();
+
 }  // namespace kestrava

@@ -3,7 +3,6 @@
 #include <array>
 #include <string>
 
-#include "core/registry.h"
 #include "scenery/islands.h"
 
 namespace kestrava {

@@ -45,4 +45,7 @@ private:
 // otherwise to 7.
 void speedUpClouds(engine::World& w);
 
+// Registers the clouds and the floating islands (the game's assembly calls it before any room loads).
+void registerSceneryKinds();
+
 }  // namespace kestrava

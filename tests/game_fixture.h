@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "core/game.h"
 #include "core/globals.h"
 #include "engine/audio.h"
 #include "engine/device.h"
 #include "engine/storage.h"
 #include "engine/world.h"
+#include "game/game.h"
 
 namespace gametest {
 

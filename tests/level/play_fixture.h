@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "core/globals.h"
-#include "core/registry.h"
 #include "engine/audio.h"
 #include "engine/device.h"
 #include "engine/storage.h"
 #include "engine/world.h"
+#include "game/registry.h"
 #include "player/fire.h"
 #include "player/ship.h"
 #include "tests/game_fixture.h"

@@ -1,14 +1,16 @@
-#include "core/registry.h"
+#include "game/registry.h"
 
 #include "core/startup.h"
+#include "enemies/register.h"
+#include "level/controller.h"
+#include "level/surface.h"
+#include "menus/languages.h"
+#include "pickups/candies.h"
+#include "player/ship.h"
+#include "results/boxes.h"
+#include "scenery/clouds.h"
 
 namespace kestrava {
-
-void registerCoreKinds() {
-    engine::kindOf<oScreenControl>();
-    engine::kindOf<oCompanyLogo>();
-    engine::kindOf<oLoadingScreen>();
-}
 
 void registerAllKinds() {
     registerCoreKinds();

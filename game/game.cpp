@@ -1,10 +1,10 @@
-#include "core/game.h"
+#include "game/game.h"
 
 #include <filesystem>
 
 #include "core/globals.h"
-#include "core/registry.h"
 #include "core/rooms.h"
+#include "game/registry.h"
 
 namespace kestrava {
 
