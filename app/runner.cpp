@@ -14,7 +14,6 @@
 #include "platform/headless/input_script.h"
 
 #include "bot/autoplay.h"
-#include "results/pause.h"
 
 #ifdef KESTRAVA_DESKTOP
 #include "platform/sdl/desktop.h"
@@ -94,7 +93,7 @@ int runHeadless(const Options& o, engine::World& world, engine::InputSource& inp
 #ifdef KESTRAVA_DESKTOP
 int runWindow(const Options& o, engine::World& world, engine::InputSource& input, Session& s,
               const std::string& dataFolder, bool scripted) {
-    std::string recorded = "# recorded input: FRAME press|move|release X Y, FRAME back, FRAME key NAME down|up\n";
+    std::string recorded = headless::kRecordingHeader;
     sdl::DesktopOptions d;
     d.scale = o.scale;
     d.fullscreen = o.fullscreen;
@@ -103,8 +102,6 @@ int runWindow(const Options& o, engine::World& world, engine::InputSource& input
     d.textures = &s.textures;
     d.script = scripted ? &input : nullptr;
     d.frames = o.frames;
-    // A desktop player who switches away finds the level paused, as the pause button would leave it.
-    d.onFocusLost = [](engine::World& w) { kestrava::pauseOnFocusLoss(w); };
     if (!o.record.empty())
         d.onInput = [&](long long frame, const std::vector<engine::InputEvent>& events) {
             for (const auto& e : events) recorded += headless::formatEvent(frame, e) + "\n";

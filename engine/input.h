@@ -1,4 +1,5 @@
-// Touches and keys as they reach the world, in display pixels. The mouse is the finger.
+// Touches and keys as they reach the world, in display pixels. The mouse is the finger. The window
+// losing or regaining the focus comes the same way, so that a recorded session replays it.
 #pragma once
 
 #include <string>
@@ -9,7 +10,7 @@ namespace engine {
 enum class Key { Left, Right, Up, Down };
 
 struct InputEvent {
-    enum class Type { Press, Move, Release, Back, KeyDown, KeyUp };
+    enum class Type { Press, Move, Release, Back, KeyDown, KeyUp, FocusLost, FocusGained };
     Type type = Type::Press;
     double x = 0, y = 0;  // display pixels, for touches
     Key key = Key::Left;  // for key events

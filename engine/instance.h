@@ -60,6 +60,9 @@ public:
     virtual void onHoldAnywhere() {}
     virtual void onReleaseAnywhere() {}
     virtual void onBackKey() {}
+    // The window lost the focus (the player switched away), or has it again.
+    virtual void onFocusLost() {}
+    virtual void onFocusGained() {}
     // Ordinary drawing (by default the instance's own picture), the pass after all ordinary drawing,
     // and the screen overlay in display pixels.
     virtual void onDraw(Draw& d) { drawSelf(d); }

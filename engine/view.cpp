@@ -61,6 +61,14 @@ void InputState::deliver(const std::vector<InputEvent>& input, const View& view,
             case InputEvent::Type::Back: instances.eachActive([](Instance& i) { i.onBackKey(); }); break;
             case InputEvent::Type::KeyDown: keys_[static_cast<std::size_t>(ev.key)] = true; break;
             case InputEvent::Type::KeyUp: keys_[static_cast<std::size_t>(ev.key)] = false; break;
+            case InputEvent::Type::FocusLost:
+                focused_ = false;
+                instances.eachActive([](Instance& i) { i.onFocusLost(); });
+                break;
+            case InputEvent::Type::FocusGained:
+                focused_ = true;
+                instances.eachActive([](Instance& i) { i.onFocusGained(); });
+                break;
         }
     }
     if (touchHeld_) instances.eachActive([](Instance& i) { i.onHoldAnywhere(); });

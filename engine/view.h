@@ -27,17 +27,19 @@ public:
     [[nodiscard]] Vec2 touchRoom() const { return touchRoom_; }  // room pixels
     [[nodiscard]] Vec2 touchDisplay() const { return touchDisplay_; }
     [[nodiscard]] bool keyHeld(Key k) const { return keys_[static_cast<std::size_t>(k)]; }
+    [[nodiscard]] bool focused() const { return focused_; }
 
     // Places the touch in the room again after the view changed (a new room).
     void followView(const View& view) { touchRoom_ = view.displayToRoom(touchDisplay_.x, touchDisplay_.y); }
     // The frame's input, in order, to the instances: presses, releases, holds and leaves to the ones
-    // under the touch that want it, the back key to all.
+    // under the touch that want it, the back key and the focus to all.
     void deliver(const std::vector<InputEvent>& input, const View& view, InstanceStore& instances);
 
 private:
     bool touchHeld_ = false;
     Vec2 touchDisplay_{-1e9, -1e9}, touchRoom_{-1e9, -1e9};
     std::array<bool, 4> keys_{};
+    bool focused_ = true;
 };
 
 }  // namespace engine

@@ -175,6 +175,8 @@ public:
     [[nodiscard]] double touchDisplayX() const { return input_.touchDisplay().x; }
     [[nodiscard]] double touchDisplayY() const { return input_.touchDisplay().y; }
     [[nodiscard]] bool keyHeld(Key k) const { return input_.keyHeld(k); }
+    // False from a focus-lost event until a focus-gained one.
+    [[nodiscard]] bool hasFocus() const { return input_.focused(); }
 
     // ---- particles --------------------------------------------------------------------------------
     // A particle system that lives until the room ends; it advances and draws by itself.

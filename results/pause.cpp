@@ -48,6 +48,8 @@ void oPause::onBackKey() {
     if (world().device().os() == engine::OsKind::WinPhone) world().goTo("rMenu");
 }
 
+void oPause::onFocusLost() { pauseOnFocusLoss(world()); }
+
 // ---- the pause box --------------------------------------------------------------------------------
 
 void oPauseBox::declare(engine::Declare<oPauseBox>& d) {

@@ -19,6 +19,8 @@ public:
     void onLeave() override { imageIndex = kNormal; }
     void onRelease() override { pauseLevel(); }
     void onBackKey() override;
+    // A player who switches away finds the level paused, as the pause button would leave it.
+    void onFocusLost() override;
     void onDraw(engine::Draw&) override {}
     void onDrawAfter(engine::Draw& d) override { drawSelf(d); }
 
@@ -60,7 +62,7 @@ private:
 // the view scrolls again at the normal speed.
 void resumeLevel(engine::World& w);
 
-// The desktop window lost focus: a running level that is not paused yet pauses as if the pause
+// The window lost focus: a running level that is not paused yet pauses as if the pause
 // button had been released. Anything else (menus, a level that has ended, a pause already open)
 // is left as it is.
 void pauseOnFocusLoss(engine::World& w);

@@ -75,6 +75,9 @@ Script parseScript(std::string_view text, const std::string& name) {
             if (w[3] == "down") e.type = engine::InputEvent::Type::KeyDown;
             else if (w[3] == "up") e.type = engine::InputEvent::Type::KeyUp;
             else fail("a key goes down or up");
+        } else if (verb == "focus") {
+            if (w.size() != 3 || (w[2] != "lost" && w[2] != "gained")) fail("focus is lost or gained");
+            e.type = w[2] == "lost" ? engine::InputEvent::Type::FocusLost : engine::InputEvent::Type::FocusGained;
         } else {
             fail("unknown event \"" + verb + "\"");
         }
@@ -102,6 +105,8 @@ std::string formatEvent(long long frame, const engine::InputEvent& e) {
         case T::Back: out += "back"; break;
         case T::KeyDown: out += std::string("key ") + keyName(e.key) + " down"; break;
         case T::KeyUp: out += std::string("key ") + keyName(e.key) + " up"; break;
+        case T::FocusLost: out += "focus lost"; break;
+        case T::FocusGained: out += "focus gained"; break;
     }
     return out;
 }

@@ -1,6 +1,6 @@
 // The input script: one event per line, `FRAME press X Y`, `FRAME move X Y`, `FRAME release X Y`,
-// `FRAME back`, `FRAME key left|right|up|down down|up`; X and Y in display pixels; `#` starts a
-// comment. A touch stays held, at its last position, from press to release.
+// `FRAME back`, `FRAME key left|right|up|down down|up`, `FRAME focus lost|gained`; X and Y in display
+// pixels; `#` starts a comment. A touch stays held, at its last position, from press to release.
 #pragma once
 
 #include <map>
@@ -23,6 +23,9 @@ using Script = std::map<long long, std::vector<engine::InputEvent>>;
 Script parseScript(std::string_view text, const std::string& name = "input");
 Script loadScript(const std::string& file);
 std::string formatEvent(long long frame, const engine::InputEvent& e);
+// The first line of a recorded script.
+inline constexpr const char* kRecordingHeader =
+    "# recorded input: FRAME press|move|release X Y, FRAME back, FRAME key NAME down|up, FRAME focus lost|gained\n";
 
 class ScriptedInput : public engine::InputSource {
 public:
@@ -45,7 +48,7 @@ public:
 private:
     engine::InputSource& inner_;
     std::string file_;
-    std::string text_ = "# recorded input: FRAME press|move|release X Y, FRAME back, FRAME key NAME down|up\n";
+    std::string text_ = kRecordingHeader;
 };
 
 }  // namespace headless

@@ -184,13 +184,16 @@ void Desktop::handle(const SDL_Event& e) {
         case SDL_QUIT: running_ = false; break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                // A drag that leaves with the focus would never see its release.
+                // The game hears of it first (a level pauses), then a drag that leaves with the
+                // focus, which would never see its release, is let go.
+                pending_.push_back({T::FocusLost, 0, 0, engine::Key::Left});
                 if (held_ || fingerDown_) {
                     pending_.push_back({T::Release, lastX_, lastY_, engine::Key::Left});
                     if (held_) SDL_CaptureMouse(SDL_FALSE);
                     held_ = fingerDown_ = false;
                 }
-                if (o_.onFocusLost) o_.onFocusLost(world_);
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                pending_.push_back({T::FocusGained, 0, 0, engine::Key::Left});
             } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 chooseAtlas();
                 redraw_ = true;

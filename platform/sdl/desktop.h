@@ -1,6 +1,6 @@
 // The desktop window: a 480 x 720 portrait window (or a multiple of it, or the whole screen with
 // bars), the game stepped at a fixed 60 frames a second, drawing on vertical sync, the mouse as the
-// finger, the arrow keys, Escape as the back key.
+// finger, the arrow keys, Escape as the back key; the window's focus comes and goes as input events.
 #pragma once
 
 #include <functional>
@@ -35,7 +35,6 @@ struct DesktopOptions {
     std::string atlasFolder;       // the baked atlas root, holding one folder per scale
     std::string screenshotFolder;  // F12 writes kestrava-<date>-<time>.png here
     DesktopTextures* textures = nullptr;
-    std::function<void(engine::World&)> onFocusLost;  // the game pauses a level here
     // Every frame's input just before the frame runs (for --record).
     std::function<void(long long frame, const std::vector<engine::InputEvent>&)> onInput;
     engine::InputSource* script = nullptr;  // scripted events, played after the live ones (--input)

@@ -82,6 +82,28 @@ TEST(CommandLine, DumpDescribesTheWorldAndRepeatsForTheSameSeedAndInput) {
               "5 press 240 600\n6 move 250 580\n30 release 250 580\n");
 }
 
+TEST(CommandLine, ARecordedFocusLossReplaysWithItsPause) {
+    const auto dir = scratch();
+    std::ofstream(dir / "away.txt") << "20 press 240 600\n30 move 200 560\n60 focus lost\n90 focus gained\n";
+    auto play = [&](const std::string& input, const std::string& name, const std::string& more = "") {
+        const auto save = dir / (name + "-save");
+        std::filesystem::remove_all(save);
+        const auto dump = dir / (name + ".json");
+        EXPECT_EQ(run("--headless --room rLevel11 --frames 150 --seed 5 --save-dir " + save.string() + " --input " +
+                      input + " --dump " + dump.string() + more)
+                      .status,
+                  0);
+        return slurp(dump);
+    };
+    const auto rec = dir / "away-rec.txt";
+    const std::string live = play((dir / "away.txt").string(), "live", " --record " + rec.string());
+    EXPECT_NE(slurp(rec).find("\n60 focus lost\n90 focus gained\n"), std::string::npos) << slurp(rec);
+    EXPECT_EQ(play(rec.string(), "replay"), live);
+    const auto doc = nlohmann::json::parse(live);
+    EXPECT_EQ(doc["globals"]["paused"], 1);
+    EXPECT_EQ(doc["counts"]["oPauseBox"], 1);
+}
+
 TEST(CommandLine, ALevelFlownByTheBotRepeatsFrameForFrame) {
     const auto dir = scratch();
     auto once = [&](const std::string& name) {

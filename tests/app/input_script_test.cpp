@@ -7,8 +7,8 @@ using T = engine::InputEvent::Type;
 TEST(InputScript, ReadsEveryEventAndFormatsItBack) {
     const auto s = headless::parseScript(
         "# a drag\n10 press 240 600\n11 move 250.5 590\n11 move 260 580   # same frame\n40 release 260 580\n"
-        "50 back\n60 key left down\n61 key left up\n");
-    ASSERT_EQ(s.size(), 6u);
+        "50 back\n60 key left down\n61 key left up\n70 focus lost\n71 focus gained\n");
+    ASSERT_EQ(s.size(), 8u);
     EXPECT_EQ(s.at(11).size(), 2u);
     EXPECT_EQ(s.at(11)[0].type, T::Move);
     EXPECT_DOUBLE_EQ(s.at(11)[0].x, 250.5);
@@ -16,11 +16,14 @@ TEST(InputScript, ReadsEveryEventAndFormatsItBack) {
     EXPECT_EQ(s.at(60)[0].key, engine::Key::Left);
     EXPECT_EQ(headless::formatEvent(11, s.at(11)[0]), "11 move 250.5 590");
     EXPECT_EQ(headless::formatEvent(61, s.at(61)[0]), "61 key left up");
+    EXPECT_EQ(s.at(70)[0].type, T::FocusLost);
+    EXPECT_EQ(headless::formatEvent(70, s.at(70)[0]), "70 focus lost");
+    EXPECT_EQ(headless::formatEvent(71, s.at(71)[0]), "71 focus gained");
 }
 
 TEST(InputScript, BadLinesAreNamed) {
     const char* bad[] = {"x press 1 2", "5 press 1", "5 jump", "5 key space down", "5 key left sideways", "-1 back",
-                         "5 press 1 nan", "2.5 back"};
+                         "5 press 1 nan", "2.5 back", "5 focus", "5 focus away"};
     for (const char* line : bad) {
         try {
             headless::parseScript(std::string("1 back\n") + line, "s.txt");

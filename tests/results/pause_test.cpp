@@ -290,23 +290,28 @@ INSTANTIATE_TEST_SUITE_P(Systems, BackKey,
                                            BackKeyCase{engine::OsKind::Desktop, "rLevel11"}));
 
 TEST_F(PauseTest, LosingFocusPausesARunningLevelOnly) {
+    const std::vector<engine::InputEvent> lost{{engine::InputEvent::Type::FocusLost}};
     enter("rMenu");
     steps(3);
-    kestrava::pauseOnFocusLoss(*world);
+    steps(1, lost);
     EXPECT_FALSE(world->exists<oPauseBox>());
 
     level(100);
-    kestrava::pauseOnFocusLoss(*world);
+    steps(1, lost);
     ASSERT_EQ(world->count<oPauseBox>(), 1);
     EXPECT_EQ(g().paused, 1);
     EXPECT_EQ(audio.timesPlayed("sndUIButton"), 1);
-    kestrava::pauseOnFocusLoss(*world);
+    EXPECT_FALSE(world->hasFocus());
+    steps(1, {{engine::InputEvent::Type::FocusGained}});
+    EXPECT_TRUE(world->hasFocus());
+    EXPECT_EQ(g().paused, 1) << "the level waits for the player to resume it";
+    steps(1, lost);
     EXPECT_EQ(world->count<oPauseBox>(), 1);
 
     // A level that has ended cannot be paused.
     level(100);
     openWinBox();
-    kestrava::pauseOnFocusLoss(*world);
+    steps(1, lost);
     EXPECT_FALSE(world->exists<oPauseBox>());
 }
 

@@ -164,13 +164,10 @@ INSTANTIATE_TEST_SUITE_P(Desktop, DesktopMouseTest,
 
 TEST_F(DesktopTest, KeysBackFocusAndScreenshot) {
     options.frames = 600;
-    int focusLost = 0;
-    long long lostAt = 0;
-    options.onFocusLost = [&](engine::World& w) {
-        ++focusLost;
-        lostAt = w.frame();
+    options.finished = [&](engine::World& w) {
+        const auto lost = of(T::FocusLost);
+        return !lost.empty() && w.frame() >= lost[0].first + 2;
     };
-    options.finished = [&](engine::World& w) { return focusLost > 0 && w.frame() >= lostAt + 2; };
     atFrame[1] = [&] {
         key(SDL_SCANCODE_LEFT, true);
         key(SDL_SCANCODE_ESCAPE, true);
@@ -186,8 +183,10 @@ TEST_F(DesktopTest, KeysBackFocusAndScreenshot) {
     EXPECT_EQ(of(T::KeyDown)[0].second.key, engine::Key::Left);
     EXPECT_EQ(of(T::KeyUp).size(), 1u);
     EXPECT_EQ(of(T::Back).size(), 1u);
-    EXPECT_EQ(focusLost, 1);
+    ASSERT_EQ(of(T::FocusLost).size(), 1u);
+    EXPECT_FALSE(world->hasFocus());
     ASSERT_EQ(of(T::Release).size(), 1u) << "a touch held when the focus goes is let go";
+    EXPECT_EQ(of(T::Release)[0].first, of(T::FocusLost)[0].first);
     EXPECT_DOUBLE_EQ(of(T::Release)[0].second.x, 40);
     EXPECT_FALSE(world->touchHeld());
 
