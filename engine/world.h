@@ -55,11 +55,19 @@ public:
     virtual void warm(SpriteId sprite) = 0;
 };
 
+// What a platform offers beyond the engine's own services (a game service, a store). The game says
+// what it asks of them in classes derived from this one; the engine only carries them.
+class PlatformServices {
+public:
+    virtual ~PlatformServices() = default;
+};
+
 struct Services {
     Audio* audio = nullptr;
     Storage* storage = nullptr;
     Device* device = nullptr;
-    TextureCache* textures = nullptr;  // may stay null (headless)
+    TextureCache* textures = nullptr;     // may stay null (headless)
+    PlatformServices* platform = nullptr;  // may stay null (a platform without such services)
 };
 
 class World {
@@ -187,6 +195,11 @@ public:
     Audio& audio() { return *services_.audio; }
     Storage& storage() { return *services_.storage; }
     Device& device() { return *services_.device; }
+    // The platform's services of the kind the game asks for; null where the platform has none.
+    template <typename T>
+    T* platform() const {
+        return dynamic_cast<T*>(services_.platform);
+    }
     void releaseTextures() {
         if (services_.textures) services_.textures->releaseAll();
     }

@@ -60,11 +60,6 @@ std::string wholeNumber(double v) { return std::to_string(static_cast<long long>
 
 }  // namespace
 
-ResultServices& resultServices() {
-    static ResultServices services;
-    return services;
-}
-
 // ---- the darkening --------------------------------------------------------------------------------
 
 void oDarken::declare(engine::Declare<oDarken>& d) { d.depth(kDarkenDepth); }
@@ -222,7 +217,7 @@ void oWinBox::onCreate() {
     recordBest();
     setCountUpStart();
 
-    if (auto check = resultServices().achievementCheck) check(*this);
+    if (auto* services = world().platform<ResultServices>()) services->achievementCheck(*this);
 
     twitter_ = create<obj_share_button_twitter>(x, y).handle();
     facebook_ = create<obj_share_button_facebook>(x, y).handle();
@@ -236,7 +231,7 @@ void oWinBox::onStep() {
             arrive();
             if (s.rated == 0) {
                 s.rated = 1;
-                if (auto prompt = resultServices().ratingPrompt) prompt(world());
+                if (auto* services = world().platform<ResultServices>()) services->ratingPrompt(world());
             }
         }
         created = 1;
@@ -257,7 +252,7 @@ void oWinBox::onTimer(int n) {
     switch (n) {
         case kMultiplierEnd: multiplier = 1; return;
         case kAchievement:
-            if (auto retry = resultServices().achievementRetry) retry(*this);
+            if (auto* services = world().platform<ResultServices>()) services->achievementRetry(*this);
             return;
         default: ResultBox::onTimer(n); return;
     }

@@ -51,6 +51,7 @@ struct GameFixture : ::testing::Test {
     std::unique_ptr<engine::IniFileStorage> storage;
     std::unique_ptr<engine::FixedDevice> device;
     std::unique_ptr<engine::World> world;
+    engine::PlatformServices* platform = nullptr;  // what the next launch gives the world beyond the rest
 
     GameFixture() {
         saveDir = scratchFolder("kestrava-game");
@@ -68,7 +69,7 @@ struct GameFixture : ::testing::Test {
         device = std::make_unique<engine::FixedDevice>(os, displayW, displayH, true);
         world.reset();
         world = std::make_unique<engine::World>(gameData().sprites, gameData().paths, gameData().schedules,
-                                                engine::Services{&audio, storage.get(), device.get(), nullptr}, seed);
+                                                engine::Services{&audio, storage.get(), device.get(), nullptr, platform}, seed);
         const std::string first = kestrava::installGame(*world, folders, kestrava::LaunchOptions{room});
         world->start(first);
         return *world;

@@ -71,28 +71,26 @@ TEST_F(WinBoxTest, AScoreEqualToTheBestIsNoNewBest) {
 }
 
 TEST_F(WinBoxTest, TheAchievementCheckRunsAfterTheBookkeepingAndTimerEightRetriesIt) {
-    static int checks, retries;
-    static double candiesSeen;
-    checks = retries = 0;
-    candiesSeen = -1;
-    kestrava::ResultServices& services = kestrava::resultServices();
-    const kestrava::ResultServices before = services;
-    services.achievementCheck = [](oWinBox& b) {
-        ++checks;
-        candiesSeen = b.world().state<kestrava::Globals>().totalCandies;
-        b.timer[oWinBox::kAchievement] = 1;
-    };
-    services.achievementRetry = [](oWinBox&) { ++retries; };
+    struct Award : kestrava::ResultServices {
+        int checks = 0, retries = 0;
+        double candiesSeen = -1;
+        void achievementCheck(oWinBox& b) override {
+            ++checks;
+            candiesSeen = b.world().state<kestrava::Globals>().totalCandies;
+            b.timer[oWinBox::kAchievement] = 1;
+        }
+        void achievementRetry(oWinBox&) override { ++retries; }
+    } award;
+    platform = &award;
 
     level();
     g().tempCandies = 5;
     openWinBox();
     steps(3);
-    services = before;
 
-    EXPECT_EQ(checks, 1);
-    EXPECT_EQ(candiesSeen, 5);
-    EXPECT_EQ(retries, 1);
+    EXPECT_EQ(award.checks, 1);
+    EXPECT_EQ(award.candiesSeen, 5);
+    EXPECT_EQ(award.retries, 1);
 }
 
 TEST_F(WinBoxTest, RisesIntoAStillViewAndComesToRestAtTopPlus232) {
@@ -245,11 +243,11 @@ TEST_F(WinBoxTest, FreezesAllButTheTopScreenAndTheLevelsControlsAndKeepsTheViewS
 }
 
 TEST_F(WinBoxTest, AsksForTheRatingOncePerRunOfTheGame) {
-    static int prompts;
-    prompts = 0;
-    kestrava::ResultServices& services = kestrava::resultServices();
-    const kestrava::ResultServices before = services;
-    services.ratingPrompt = [](engine::World&) { ++prompts; };
+    struct Store : kestrava::ResultServices {
+        int prompts = 0;
+        void ratingPrompt(engine::World&) override { ++prompts; }
+    } store;
+    platform = &store;
 
     level();
     g().viewMovement = 0;
@@ -257,12 +255,11 @@ TEST_F(WinBoxTest, AsksForTheRatingOncePerRunOfTheGame) {
     auto& box = openWinBox();
     ASSERT_TRUE(stepUntil([&] { return box.created == 1; }, 300));
     EXPECT_EQ(g().rated, 1);
-    EXPECT_EQ(prompts, 1);
+    EXPECT_EQ(store.prompts, 1);
     // A second win in the same run asks no more.
     auto& again = openWinBox();
     ASSERT_TRUE(stepUntil([&] { return again.created == 1; }, 300));
-    services = before;
-    EXPECT_EQ(prompts, 1);
+    EXPECT_EQ(store.prompts, 1);
 }
 
 TEST_F(WinBoxTest, DrawsItsWordsAndNumbersAtTheirPlacesShowingTheNewBestAtOnce) {
