@@ -1,12 +1,16 @@
 #include "engine/storage.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fcntl.h>
-#include <fstream>
-#include <sstream>
-#include <unistd.h>
+#include <cstdlib>
+#include <cstring>
 
 namespace engine {
 
@@ -43,6 +47,8 @@ std::string IniDocument::formatNumber(double value) {
 
 void IniDocument::parse(std::string_view text) {
     lines_.clear();
+    // A byte-order mark, as some editors put at the start, is not part of the first line.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     std::string section;
     std::size_t pos = 0;
     while (pos <= text.size()) {
@@ -76,12 +82,13 @@ std::string IniDocument::text() const {
 }
 
 std::optional<double> IniDocument::number(std::string_view section, std::string_view key) const {
-    // The last occurrence wins, as a reader going down the file would find it.
+    // The last readable occurrence wins, as a reader going down the file would find it; a damaged
+    // later copy does not hide a good one.
     std::optional<double> found;
     for (const auto& l : lines_)
         if (!l.key.empty() && l.section == section && l.key == key) {
             auto eq = l.raw.find('=');
-            found = parseNumber(std::string_view(l.raw).substr(eq + 1));
+            if (auto v = parseNumber(std::string_view(l.raw).substr(eq + 1))) found = v;
         }
     return found;
 }
@@ -119,46 +126,135 @@ void IniDocument::setNumber(std::string_view section, std::string_view key, doub
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), Line{std::string(section), std::string(key), raw});
 }
 
+namespace {
+
+namespace fs = std::filesystem;
+
+// What reading a file found: its text, no file at all, or a file that is there but must be left
+// alone because it cannot be read as one (no rights, a pipe or a folder in its place, a loop of
+// links).
+struct FileText {
+    enum class State { Read, Missing, Unreadable } state = State::Missing;
+    std::string text;
+    std::string why;
+};
+
+FileText readFileText(const fs::path& file) {
+    FileText out;
+    auto unreadable = [&](std::string why) {
+        out.state = FileText::State::Unreadable;
+        out.why = std::move(why);
+        return out;
+    };
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) {
+        // No file, or no folder to hold one (a file in the folder's place): nothing to keep.
+        if (errno == ENOENT || errno == ENOTDIR) return out;
+        return unreadable(std::strerror(errno));
+    }
+    // Checked before opening: opening a pipe for reading would wait for a writer that never comes.
+    if (!S_ISREG(st.st_mode)) return unreadable("not a regular file");
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return out;
+        return unreadable(std::strerror(errno));
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return unreadable("not a regular file");
+    }
+    char buf[8192];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int err = errno;
+            ::close(fd);
+            return unreadable(std::strerror(err));
+        }
+        out.text.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    out.state = FileText::State::Read;
+    return out;
+}
+
+// The file a chain of symlinks ends at (the file itself when it is none), so that a write replaces
+// the file the player linked to rather than the link.
+fs::path followLinks(fs::path file) {
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(file, ec)) || ec) return file;
+        const fs::path to = fs::read_symlink(file, ec);
+        if (ec) return file;
+        file = to.is_absolute() ? to : file.parent_path() / to;
+    }
+    return file;
+}
+
+fs::path folderOf(const fs::path& file) { return file.has_parent_path() ? file.parent_path() : fs::path("."); }
+
+bool syncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+constexpr std::string_view kTempMark = ".tmp-";
+
+}  // namespace
+
 bool writeFileAtomically(const std::filesystem::path& target, std::string_view text) {
     std::error_code ec;
-    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
-    const std::filesystem::path temp = target.string() + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const fs::path folder = folderOf(target);
+    fs::create_directories(folder, ec);
+    std::string temp = target.string();
+    temp += kTempMark;
+    temp += "XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return false;
+    auto fail = [&] {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return false;
+    };
+    // A replaced file keeps its permissions; a new one gets the usual ones.
+    struct stat st {};
+    const mode_t mode = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+    if (::fchmod(fd, mode) != 0) return fail();
     std::size_t done = 0;
     while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n <= 0) {
-            ::close(fd);
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return fail();
         done += static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        std::filesystem::remove(temp, ec);
+    if (::fsync(fd) != 0) return fail();
+    if (::close(fd) != 0) {
+        ::unlink(temp.c_str());
         return false;
     }
-    std::filesystem::rename(temp, target, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        ::unlink(temp.c_str());
         return false;
     }
-    return true;
+    // The rename lives in the folder: until the folder is on the disk, a power cut may undo it.
+    return syncFolder(folder);
 }
 
 void IniFileStorage::open(std::string_view file) {
     if (open_) close();
-    current_ = folder_ / std::string(file);
+    target_ = followLinks(folder_ / std::string(file));
     doc_ = IniDocument();
-    std::ifstream in(current_, std::ios::binary);
-    if (in) {
-        std::stringstream ss;
-        ss << in.rdbuf();
-        doc_.parse(ss.str());
-    }
+    writes_.clear();
+    const FileText read = readFileText(target_);
+    refused_ = read.state == FileText::State::Unreadable;
+    if (refused_) reportOnce(read.why);
+    if (read.state == FileText::State::Read) doc_.parse(read.text);
     open_ = true;
-    dirty_ = false;
 }
 
 double IniFileStorage::read(std::string_view section, std::string_view key, double fallback) const {
@@ -169,13 +265,55 @@ double IniFileStorage::read(std::string_view section, std::string_view key, doub
 void IniFileStorage::write(std::string_view section, std::string_view key, double value) {
     if (!open_) return;
     doc_.setNumber(section, key, value);
-    dirty_ = true;
+    writes_.push_back({std::string(section), std::string(key), value});
 }
 
 void IniFileStorage::close() {
-    if (open_ && dirty_) lastSaveOk_ = writeFileAtomically(current_, doc_.text());
+    if (open_ && !writes_.empty()) lastSaveOk_ = !refused_ && save();
     open_ = false;
-    dirty_ = false;
+    writes_.clear();
+}
+
+bool IniFileStorage::save() {
+    const fs::path folder = folderOf(target_);
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    const int lock = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (lock < 0) return false;
+    while (::flock(lock, LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            ::close(lock);
+            return false;
+        }
+    }
+    // Another game may have saved since this one opened the file: its keys stay, this opening's
+    // writes go over them.
+    const FileText now = readFileText(target_);
+    bool ok = false;
+    if (now.state == FileText::State::Unreadable) {
+        reportOnce(now.why);
+    } else {
+        IniDocument doc;
+        if (now.state == FileText::State::Read) doc.parse(now.text);
+        for (const Write& w : writes_) doc.setNumber(w.section, w.key, w.value);
+        // Under the lock no other save is under way, so a temporary file left here was left by a
+        // save that was killed.
+        const std::string stale = target_.filename().string() + std::string(kTempMark);
+        for (const auto& entry : fs::directory_iterator(folder, ec))
+            if (entry.path().filename().string().starts_with(stale) && entry.is_regular_file(ec))
+                fs::remove(entry.path(), ec);
+        ok = writeFileAtomically(target_, doc.text());
+        if (ok) doc_ = std::move(doc);
+    }
+    ::close(lock);
+    return ok;
+}
+
+void IniFileStorage::reportOnce(const std::string& why) {
+    const std::string name = target_.string();
+    if (!reported_.insert(name).second) return;
+    std::fprintf(stderr, "kestrava: %s cannot be read (%s); it is left as it is and nothing is saved to it\n",
+                 name.c_str(), why.c_str());
 }
 
 }  // namespace engine

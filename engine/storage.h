@@ -1,10 +1,18 @@
 // Small INI files of numbers: open, read a number under a section and key with a default, write a
 // number, close. A write changes only its keys, keeps every other line of the file, and lands all at
-// once (temporary file, flush, rename), so a crash leaves either the old file or the new one whole.
+// once (a temporary file of its own, flushed, renamed over the old one, the folder flushed), so a
+// crash leaves either the old file or the new one whole.
+//
+// Several games may share one save folder. A close takes a lock on the folder, reads the file again
+// under it and lays this opening's writes over what it finds, so one game never wipes the keys
+// another has just written. A file that exists but cannot be read (no rights, a pipe or a folder in
+// its place) is never written over: its player's progress is in there. A symlinked file is written
+// through to the file it names.
 #pragma once
 
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,17 +62,29 @@ public:
     void close() override;
 
     [[nodiscard]] const std::filesystem::path& folder() const { return folder_; }
-    // False when the last close could not save (full disk, no rights); the game carries on.
+    // False when the last close could not save (full disk, no rights, a file it must not replace);
+    // the game carries on.
     [[nodiscard]] bool lastSaveOk() const { return lastSaveOk_; }
 
 private:
+    struct Write {
+        std::string section, key;
+        double value;
+    };
+    bool save();
+    // One line on the error stream the first time a file is found unusable, not at every opening.
+    void reportOnce(const std::string& why);
+
     std::filesystem::path folder_;
-    std::filesystem::path current_;
+    std::filesystem::path target_;  // the opened file, or the file its symlinks end at
     IniDocument doc_;
-    bool open_ = false, dirty_ = false, lastSaveOk_ = true;
+    std::vector<Write> writes_;
+    std::set<std::string> reported_;
+    bool open_ = false, refused_ = false, lastSaveOk_ = true;
 };
 
-// Writes `text` to `target` so that it is replaced whole or not at all.
+// Writes `text` to `target` so that it is replaced whole or not at all: a temporary file of this
+// write's own beside it, flushed, renamed over it, then the folder flushed so the rename lasts.
 bool writeFileAtomically(const std::filesystem::path& target, std::string_view text);
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "core/save.h"
 #include "engine/storage.h"
 #include "tests/game_fixture.h"
+#include "tests/ordinary_user.h"
 
 namespace {
 
@@ -199,6 +200,24 @@ TEST_F(SaveFile, AWriteThatCannotLandIsNotReportedAndMemoryStaysRight) {
     EXPECT_EQ(g().totalCandies, 90);
     steps(3);
     EXPECT_EQ(world->roomName(), "rCompanyLogo");
+}
+
+TEST_F(SaveFile, AFileTheGameCannotReadIsLeftAloneAndTheGamePlaysOn) {
+    const std::string progress = "[default]\nlevelUnlocked=17\ntotalCandies=4200\nplayer3bought=1\n";
+    writeSave(progress);
+    std::filesystem::permissions(saveFile(), std::filesystem::perms::none);
+    testsupport::openToEveryone(saveDir);
+    EXPECT_TRUE(testsupport::asOrdinaryUser([&] {
+        launch();
+        const bool fresh = g().levelUnlocked == 1 && g().totalCandies == 0;
+        g().totalCandies = 35;
+        kestrava::saveTotalCandies(*world);
+        kestrava::saveBestScore(*world, 2);
+        steps(3);
+        return fresh && world->roomName() == "rCompanyLogo" && g().totalCandies == 35;
+    }));
+    std::filesystem::permissions(saveFile(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(readSave(), progress);
 }
 
 TEST_F(SaveFile, ThePowerScreenStoresItsLevelsAndTheLoweredBalanceTogether) {

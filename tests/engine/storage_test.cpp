@@ -1,9 +1,13 @@
-// The INI storage: numbers read back unchanged, writes keep the rest of the file, damage is survived.
+// The INI storage: numbers read back unchanged, writes keep the rest of the file, damage is survived,
+// a file it cannot read is never replaced, and two games saving into one folder keep each other's keys.
+#include <sys/stat.h>
+
 #include <fstream>
 #include <sstream>
 
 #include "engine/storage.h"
 #include "fixture.h"
+#include "tests/ordinary_user.h"
 
 namespace {
 
@@ -74,13 +78,164 @@ TEST_F(StorageTest, AFailedWriteLeavesTheOldFileWhole) {
     ini.open("save.ini");
     ini.write("default", "a", 1);
     ini.close();
-    // A folder where the temporary file would go makes the save fail before it touches the file.
-    std::filesystem::create_directory(folder / "save.ini.tmp");
-    ini.open("save.ini");
-    ini.write("default", "a", 2);
-    ini.close();
-    EXPECT_FALSE(ini.lastSaveOk());
+    // A folder the player may read but not write: the save fails before it touches the file.
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                             std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                                             std::filesystem::perms::others_exec);
+    EXPECT_TRUE(testsupport::asOrdinaryUser([&] {
+        engine::IniFileStorage player{folder};
+        player.open("save.ini");
+        const bool readIt = player.read("default", "a", 0) == 1;
+        player.write("default", "a", 2);
+        player.close();
+        return readIt && !player.lastSaveOk();
+    }));
     EXPECT_EQ(slurp(folder / "save.ini"), "[default]\na=1\n");
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) EXPECT_EQ(entry.path().filename(), "save.ini");
+}
+
+// The same keys written in different dress: every form reads as the plain one, and a write leaves
+// one section in the plain form.
+struct Dress {
+    const char* name;
+    std::string text;
+};
+class DressedFile : public StorageTest, public ::testing::WithParamInterface<Dress> {};
+
+TEST_P(DressedFile, ReadsAsThePlainFormAndAWriteKeepsOneSection) {
+    std::ofstream(folder / "save.ini", std::ios::binary) << GetParam().text;
+    ini.open("save.ini");
+    EXPECT_EQ(ini.read("default", "levelUnlocked", 1), 9);
+    EXPECT_EQ(ini.read("default", "totalCandies", 0), 410);
+    ini.write("default", "totalCandies", 420);
+    ini.close();
+    const std::string text = slurp(folder / "save.ini");
+    EXPECT_TRUE(text.starts_with("[default]\n")) << text;
+    EXPECT_EQ(text.find("[default]", 1), std::string::npos) << text;
+    EXPECT_EQ(text.find('\r'), std::string::npos) << text;
+    ini.open("save.ini");
+    EXPECT_EQ(ini.read("default", "levelUnlocked", 1), 9);
+    EXPECT_EQ(ini.read("default", "totalCandies", 0), 420);
+    ini.close();
+}
+
+const std::string kBom = "\xEF\xBB\xBF";
+INSTANTIATE_TEST_SUITE_P(
+    StorageTest, DressedFile,
+    ::testing::Values(Dress{"Plain", "[default]\nlevelUnlocked=9\ntotalCandies=410\n"},
+                      Dress{"ByteOrderMark", kBom + "[default]\nlevelUnlocked=9\ntotalCandies=410\n"},
+                      Dress{"WindowsLineEnds", "[default]\r\nlevelUnlocked=9\r\ntotalCandies=410\r\n"},
+                      Dress{"ByteOrderMarkAndWindowsLineEnds", kBom + "[default]\r\nlevelUnlocked=9\r\ntotalCandies=410\r\n"},
+                      // A good value with a damaged copy after it (an editor's slip, a torn line).
+                      Dress{"DamagedLaterCopy", "[default]\nlevelUnlocked=9\ntotalCandies=410\nlevelUnlocked=9x\n"
+                                                "totalCandies=\n"},
+                      Dress{"DamagedEarlierCopy", "[default]\nlevelUnlocked=nan\nlevelUnlocked=9\ntotalCandies=410\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A file that is there but cannot be read holds a player's progress: it is never replaced, whatever
+// is written, and the game goes on with the defaults. Achievement flags live by the same rules.
+struct Unusable {
+    const char* name;
+    const char* file;
+    std::function<void(const std::filesystem::path&)> make;
+};
+class UnusableFile : public StorageTest, public ::testing::WithParamInterface<Unusable> {};
+
+TEST_P(UnusableFile, IsRefusedWithoutWaitingAndNeverReplaced) {
+    const auto& u = GetParam();
+    const auto file = folder / u.file;
+    u.make(file);
+    struct stat before {};
+    ASSERT_EQ(::lstat(file.c_str(), &before), 0);
+    testsupport::openToEveryone(folder);
+    EXPECT_TRUE(testsupport::asOrdinaryUser([&] {
+        engine::IniFileStorage player{folder};
+        player.open(u.file);
+        const bool defaults = player.read("default", "levelUnlocked", 1) == 1;
+        player.write("default", "levelUnlocked", 2);
+        player.close();
+        return defaults && !player.lastSaveOk();
+    }));
+    struct stat after {};
+    ASSERT_EQ(::lstat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_size, before.st_size);
+    std::error_code ec;
+    std::filesystem::permissions(file, std::filesystem::perms::owner_all, ec);
+    if (std::filesystem::is_regular_file(file, ec)) {
+        EXPECT_EQ(slurp(file), "[default]\nlevelUnlocked=14\ntotalCandies=900\n");
+    }
+}
+
+void unreadableSave(const std::filesystem::path& file) {
+    std::ofstream(file) << "[default]\nlevelUnlocked=14\ntotalCandies=900\n";
+    std::filesystem::permissions(file, std::filesystem::perms::none);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StorageTest, UnusableFile,
+    ::testing::Values(Unusable{"NoReadRights", "save.ini", unreadableSave},
+                      Unusable{"AchievementsWithNoReadRights", "Data.ini", unreadableSave},
+                      Unusable{"NamedPipe", "save.ini", [](const auto& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0666), 0); }},
+                      Unusable{"Folder", "save.ini", [](const auto& f) { std::filesystem::create_directory(f); }},
+                      Unusable{"LinkToAPipe", "save.ini",
+                               [](const auto& f) {
+                                   ASSERT_EQ(::mkfifo((f.string() + ".pipe").c_str(), 0666), 0);
+                                   std::filesystem::create_symlink(f.filename().string() + ".pipe", f);
+                               }},
+                      Unusable{"LoopOfLinks", "save.ini", [](const auto& f) {
+                                   std::filesystem::create_symlink("other.ini", f);
+                                   std::filesystem::create_symlink(f.filename(), f.parent_path() / "other.ini");
+                               }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StorageTest, AWriteGoesThroughSymlinksToTheFileTheyName) {
+    std::filesystem::create_directories(folder / "synced" / "kestrava");
+    std::ofstream(folder / "synced" / "kestrava" / "progress.ini") << "[default]\nlevelUnlocked=6\n";
+    // save.ini -> middle.ini -> synced/kestrava/progress.ini, one link relative, one absolute.
+    std::filesystem::create_symlink(folder / "synced" / "kestrava" / "progress.ini", folder / "middle.ini");
+    std::filesystem::create_symlink("middle.ini", folder / "save.ini");
+    ini.open("save.ini");
+    EXPECT_EQ(ini.read("default", "levelUnlocked", 1), 6);
+    ini.write("default", "totalCandies", 55);
+    ini.close();
+    EXPECT_TRUE(ini.lastSaveOk());
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "save.ini"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "middle.ini"));
+    EXPECT_EQ(slurp(folder / "synced" / "kestrava" / "progress.ini"), "[default]\nlevelUnlocked=6\ntotalCandies=55\n");
+}
+
+TEST_F(StorageTest, TwoGamesSavingIntoOneFolderKeepEachOthersKeys) {
+    std::ofstream(folder / "save.ini") << "[default]\nlevelUnlocked=3\n";
+    engine::IniFileStorage other{folder};
+    // Both open the file before either saves; each then saves its own keys.
+    ini.open("save.ini");
+    other.open("save.ini");
+    ini.write("default", "totalCandies", 120);
+    ini.write("default", "levelUnlocked", 4);
+    other.write("default", "bestScore2", 3000);
+    other.write("default", "levelUnlocked", 5);
+    ini.close();
+    other.close();
+    EXPECT_EQ(slurp(folder / "save.ini"), "[default]\nlevelUnlocked=5\ntotalCandies=120\nbestScore2=3000\n");
+    // Each sees the other's keys at its next opening.
+    ini.open("save.ini");
+    EXPECT_EQ(ini.read("default", "bestScore2", 0), 3000);
+    ini.close();
+}
+
+TEST_F(StorageTest, EverySaveUsesATemporaryFileOfItsOwnAndClearsOnesLeftByAKilledSave) {
+    // Names a killed save of an older game and of this one leave behind; neither stops a save.
+    std::filesystem::create_directory(folder / "save.ini.tmp");
+    std::ofstream(folder / "save.ini.tmp-Qx81Zp") << "[default]\nlevelUnlocked=";
+    ini.open("save.ini");
+    ini.write("default", "levelUnlocked", 2);
+    ini.close();
+    EXPECT_TRUE(ini.lastSaveOk());
+    EXPECT_EQ(slurp(folder / "save.ini"), "[default]\nlevelUnlocked=2\n");
+    EXPECT_FALSE(std::filesystem::exists(folder / "save.ini.tmp-Qx81Zp"));
 }
 
 }  // namespace
