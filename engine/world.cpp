@@ -144,8 +144,7 @@ void World::runSchedules() {
             if (m.frame != pos) continue;
             for (const auto& action : m.actions) {
                 if (!owner.alive_ || owner.schedule_ != running) return;
-                auto it = actions_.find(action.at("do").get<std::string>());
-                if (it != actions_.end()) it->second(owner, action);
+                schedules_.run(owner, action);
             }
         }
         if (owner.schedule_ != running || owner.schedulePos_ != pos) return;  // restarted by an action

@@ -83,9 +83,6 @@ public:
     template <typename G>
     G& state() { return static_cast<G&>(*state_); }
     [[nodiscard]] const WorldState* stateOrNull() const { return state_.get(); }
-    using ScheduleAction = std::function<void(Instance& owner, const nlohmann::json& action)>;
-    void onScheduleAction(std::string verb, ScheduleAction action) { actions_[std::move(verb)] = std::move(action); }
-    [[nodiscard]] bool knowsScheduleAction(const std::string& verb) const { return actions_.contains(verb); }
     // Start-up code of a room, run after its placed instances are created and before room start.
     void onRoomCode(std::function<void(World&, const std::string& room)> code) { roomCode_ = std::move(code); }
 
@@ -230,7 +227,6 @@ private:
     Services services_;
     Random random_;
     std::unique_ptr<WorldState> state_;
-    std::unordered_map<std::string, ScheduleAction> actions_;
     std::function<void(World&, const std::string&)> roomCode_;
 
     RoomBook rooms_;

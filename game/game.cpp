@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "core/rooms.h"
 #include "game/registry.h"
+#include "level/spawns.h"
 
 namespace kestrava {
 
@@ -13,8 +14,11 @@ void loadGameData(GameData& data, const Folders& folders) {
     if (std::filesystem::is_directory(folders.text())) data.sprites.loadManifestFolder(folders.text());
     const std::string paths = folders.data() + "/paths.json";
     if (std::filesystem::exists(paths)) data.paths.load(paths);
+    // The schedules' actions name kinds and paths, checked as they are read.
+    registerAllKinds();
+    defineScheduleVerbs(data.schedules);
     const std::string schedules = folders.data() + "/schedules.json";
-    if (std::filesystem::exists(schedules)) data.schedules.load(schedules);
+    if (std::filesystem::exists(schedules)) data.schedules.load(schedules, data.paths);
 }
 
 std::string installGame(engine::World& world, const Folders& folders, const LaunchOptions& options) {

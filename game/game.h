@@ -28,16 +28,17 @@ struct GameData {
     engine::ScheduleLibrary schedules;
 };
 
-// Reads the art manifests, the paths and the schedules. Throws std::runtime_error naming the file
-// and what is wrong with it.
+// Reads the art manifests, the paths and the schedules, registering every kind first so that the
+// schedules' actions are parsed and checked as they are read. Throws std::runtime_error naming the
+// file and what is wrong with it.
 void loadGameData(GameData& data, const Folders& folders);
 
 struct LaunchOptions {
     std::string room;  // go here after start-up instead of the logo screen ("" for the normal road)
 };
 
-// Makes the world play Kestrava: the game state, the room order, the rooms' start-up code and the
-// schedules' actions. Returns the room the game starts in. Throws std::runtime_error when a room
+// Makes the world play Kestrava: the game state, the room order and the rooms' start-up code.
+// Returns the room the game starts in. Throws std::runtime_error when a room
 // named by the options or the room order does not load.
 std::string installGame(engine::World& world, const Folders& folders, const LaunchOptions& options);
 

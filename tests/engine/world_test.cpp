@@ -93,15 +93,19 @@ struct oTestSpawner : engine::Instance {
 };
 
 TEST_F(WorldFixture, SchedulesPlayOnceFromFrameZeroInTheOwnersName) {
+    struct Spawn {
+        double dx;
+    };
+    std::vector<std::pair<long long, double>> made;
+    const auto spawn = schedules.defineVerb<Spawn>(
+        "spawn", [](const engine::ActionFields& f) { return Spawn{f.number("dx", -100, 100)}; },
+        [&](engine::Instance& owner, const Spawn& a) { made.emplace_back(owner.world().frame(), owner.x + a.dx); });
+    auto act = [&](double dx) { return engine::ScheduleLibrary::action(spawn, Spawn{dx}); };
     engine::Schedule s;
     s.name = "tTest";
-    s.moments = {{0, {{{"do", "spawn"}, {"dx", 10}}}}, {2, {{{"do", "spawn"}, {"dx", 20}}, {{"do", "spawn"}, {"dx", 30}}}}};
+    s.moments = {{0, {act(10)}}, {2, {act(20), act(30)}}};
     const auto id = schedules.add(s);
     auto& w = makeWorld();
-    std::vector<std::pair<long long, double>> made;
-    w.onScheduleAction("spawn", [&](engine::Instance& owner, const nlohmann::json& a) {
-        made.emplace_back(owner.world().frame(), owner.x + a["dx"].get<double>());
-    });
     auto& owner = w.create<oTestSpawner>(100, 0);
     owner.startSchedule(id);
     steps(10);

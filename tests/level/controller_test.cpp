@@ -248,18 +248,19 @@ TEST_F(ControllerTest, OnlyLevel13CalmsTheScreenShake) {
 
 TEST_F(ControllerTest, StartsItsScheduleInItsOwnNameAndLivesWithoutOne) {
     schedules = engine::ScheduleLibrary{};
+    struct Mark {};
+    std::vector<std::pair<std::string, long long>> ran;
+    const auto mark = schedules.defineVerb<Mark>(
+        "mark", [](const engine::ActionFields&) { return Mark{}; },
+        [&](engine::Instance& owner, const Mark&) { ran.emplace_back(owner.kindName(), owner.world().roomFrame()); });
     engine::Schedule s;
     s.name = "tLevel12";
-    s.moments = {{0, {{{"do", "mark"}}}}, {3, {{{"do", "mark"}}}}};
+    s.moments = {{0, {engine::ScheduleLibrary::action(mark, Mark{})}}, {3, {engine::ScheduleLibrary::action(mark, Mark{})}}};
     schedules.add(s);
-    std::vector<std::pair<std::string, long long>> ran;
 
     LevelRoom r;
     r.controller = "oLevel12";
     play(r);
-    world->onScheduleAction("mark", [&](engine::Instance& owner, const nlohmann::json&) {
-        ran.emplace_back(owner.kindName(), world->roomFrame());
-    });
     steps(5);
     using Run = std::pair<std::string, long long>;
     EXPECT_EQ(ran, (std::vector<Run>{{"oLevel12", 1}, {"oLevel12", 4}}));
