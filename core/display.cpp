@@ -57,7 +57,17 @@ void fitViewsToDisplay(engine::World& w, const StartHeights& heights, const std:
         if (room != "rStart") w.setRoomView(room, roomViewFor(room, display, heights));
     };
     for (const auto& room : w.roomOrder()) fit(room);
-    for (const auto& room : extraRooms) fit(room);
+    for (const auto& room : extraRooms) {
+        fit(room);
+        // A room outside the room order that is as tall as a level (a designer's test room) opens at
+        // its bottom, the way a level does.
+        const double height = w.room(room).height;
+        if (!levelRoom(room) && height > kMenuRoomHeight) {
+            engine::ViewSetup v = roomViewFor(room, display, heights);
+            v.y = height - kMenuRoomHeight / 2 - v.h / 2;
+            w.setRoomView(room, v);
+        }
+    }
     if (!fitView(display).canMove) w.state<Globals>().viewCanMove = 0;
 }
 

@@ -1,5 +1,8 @@
 #include "core/rooms.h"
 
+#include <cmath>
+#include <stdexcept>
+
 #include "core/globals.h"
 
 namespace kestrava {
@@ -82,6 +85,21 @@ std::vector<std::string> roomOrder() {
     order.emplace_back(kControlsRoom);
     for (const auto& l : kLevelRooms) order.emplace_back(l.room);
     return order;
+}
+
+void checkPlacedPaths(const engine::RoomDef& room, const engine::PathLibrary& paths) {
+    const std::string where = room.file.empty() ? room.name : room.file;
+    for (const auto& p : room.instances)
+        for (const auto& [name, value] : p.values) {
+            if (name != "pName") continue;
+            const double* number = std::get_if<double>(&value);
+            const bool whole = number && *number >= 0 && std::floor(*number) == *number;
+            if (whole && paths.valid(paths.find(static_cast<int>(*number)))) continue;
+            std::string shown = number ? std::to_string(static_cast<long long>(*number)) : "not a number";
+            if (number && !whole) shown = std::to_string(*number);
+            throw std::runtime_error(where + ": object #" + std::to_string(p.objectId) + " (" + p.kind + "): pName " +
+                                     shown + ": no such path");
+        }
 }
 
 void runRoomCode(engine::World& w, const std::string& room) {

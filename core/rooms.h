@@ -36,6 +36,10 @@ std::span<const std::string_view> menuRooms();
 // screen, the level rooms.
 std::vector<std::string> roomOrder();
 
+// Checks that every placed path number (`pName`) of a room is a whole number naming a path of the
+// game. Throws std::runtime_error naming the room's file, the object and the value.
+void checkPlacedPaths(const engine::RoomDef& room, const engine::PathLibrary& paths);
+
 // The start-up code of the rooms (the world's room-code hook).
 void runRoomCode(engine::World& w, const std::string& room);
 

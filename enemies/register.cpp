@@ -4,6 +4,7 @@
 #include "enemies/effects.h"
 #include "enemies/monsters.h"
 #include "enemies/shots.h"
+#include "enemies/turrets.h"
 
 namespace kestrava {
 
@@ -12,6 +13,7 @@ void registerEnemyKinds() {
     registerShotKinds();
     registerEffectKinds();
     registerMonsterKinds();
+    registerTurretKinds();
 }
 
 }  // namespace kestrava

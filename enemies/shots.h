@@ -9,11 +9,13 @@
 namespace kestrava {
 
 // The shot box: a shot outside it has left play. It reaches much further to the right and below the
-// view than to the left and above, and uses the room's width and a fixed view height.
+// view than to the left and above, and uses the room's width and a fixed view height. A few shots
+// use a tighter margin on the right and below.
 struct ShotBox {
-    static constexpr double kAboveLeft = 24, kWidth = kRoomWidth + 300, kHeight = kMenuRoomHeight + 300;
-    [[nodiscard]] static bool outside(const engine::View& v, double x, double y) {
-        return x < v.x - kAboveLeft || x > v.x + kWidth || y < v.y - kAboveLeft || y > v.y + kHeight;
+    static constexpr double kAboveLeft = 24, kMargin = 300;
+    [[nodiscard]] static bool outside(const engine::View& v, double x, double y, double margin = kMargin) {
+        return x < v.x - kAboveLeft || x > v.x + kRoomWidth + margin || y < v.y - kAboveLeft ||
+               y > v.y + kMenuRoomHeight + margin;
     }
 };
 
