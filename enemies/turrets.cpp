@@ -4,10 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "core/shared_kinds.h"
 #include "enemies/effects.h"
-#include "level/colliders.h"
-#include "player/fire.h"
-#include "player/ship.h"
 
 namespace kestrava {
 
@@ -19,9 +17,8 @@ constexpr double kTurretDepth = 18, kWreckDepth = 19;
 // The missile's sparks are drawn above the instances.
 constexpr double kTrailDepth = -25;
 
-constexpr double kLongSide = 1728 + 150;   // kBelowView, spelt out for the rows' column
-constexpr double kShortSide = 1440 + 150;  // kBelowShortView
-static_assert(kLongSide == kBelowView && kShortSide == kBelowShortView);
+// Short names for the rows' last column.
+constexpr double kLongSide = kBelowView, kShortSide = kBelowShortView;
 
 using G = Globals;
 constexpr auto kAt = Wake::ViewTop;

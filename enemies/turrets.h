@@ -10,7 +10,8 @@
 #include <array>
 #include <string_view>
 
-#include "enemies/enemy.h"
+#include "core/rules.h"
+#include "core/shared_kinds.h"
 #include "enemies/shots.h"
 
 namespace engine {
@@ -18,8 +19,6 @@ class ParticleSystem;
 }
 
 namespace kestrava {
-
-class oCollider;
 
 // The path that a travelling enemy follows when its room or spawner gives it none.
 inline constexpr std::string_view kDefaultPath = "pDefault";
@@ -38,8 +37,9 @@ struct TravelValues {
     void start(engine::Instance& self) const;
 };
 
-// Where an enemy below this line under the view top is gone from play.
-inline constexpr double kBelowView = 1728 + 150, kBelowShortView = 1440 + 150;
+// How far below the view's top an enemy is gone from play: a screen and a half-margin, or for a few
+// the logical screen's height and the same margin.
+inline constexpr double kBelowView = kMenuRoomHeight + 150, kBelowShortView = kBaseViewHeight + 150;
 
 // ---- the member rows --------------------------------------------------------------------------------
 

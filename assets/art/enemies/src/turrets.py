@@ -5,13 +5,13 @@ Every turret is drawn as the game shows it at drawing angle 0: its main barrel (
 from, so a shot leaves the barrel's mouth. Shots point down at angle 0 too (the game turns them to
 direction + 90). Wrecks are the same housings burnt out, with their barrels broken off short.
 
-The rows are merged into enemies/manifest.json (every `sShooter...` row is replaced), so this script
-can run by itself: python3 turrets.py
+The pictures are a family of their own, enemies/turrets/, with its own manifest, so that the pages
+of the levels without turrets stay as they are: python3 turrets.py
 """
 import json, math, os
 from lib import *
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "enemies")
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "turrets")
 
 F1A = ("#6cc644", "#b4ec6e", "#3f8f2a"); F1B = ("#c6ea3a", "#eeffa0", "#8fae18")
 F2A = ("#86a33b", "#bfd173", "#5a7224"); F2B = ("#9a6538", "#c98f5b", "#633f1e")
@@ -362,15 +362,10 @@ def missile():
     row(name, W, H, origin=[int(cx), 56], mask="ellipse", rect=[cx - 12, 20, cx + 12, 90], rotates=True)
 
 # ---------------------------------------------------------------- the manifest
-def merge_manifest():
-    path = os.path.join(OUT, "manifest.json")
-    with open(path) as fh:
-        doc = json.load(fh)
-    mine = {r["name"] for r in ROWS}
-    rows = [r for r in doc["sprites"] if r["name"] not in mine and not r["name"].startswith("sShooter")] + ROWS
-    with open(path, "w") as fh:
+def write_manifest():
+    with open(os.path.join(OUT, "manifest.json"), "w") as fh:
         fh.write('{\n  "sprites": [\n')
-        fh.write(",\n".join("    " + json.dumps(r) for r in rows))
+        fh.write(",\n".join("    " + json.dumps(r) for r in ROWS))
         fh.write("\n  ]\n}\n")
 
 def build():
@@ -386,7 +381,7 @@ def build():
     for s in SHOTS:
         shot(*s)
     missile()
-    merge_manifest()
+    write_manifest()
 
 if __name__ == "__main__":
     build()
