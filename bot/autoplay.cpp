@@ -3,38 +3,47 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
+#include <vector>
 
+#include "core/forward_kinds.h"
 #include "core/globals.h"
+#include "core/links.h"
 #include "core/shared_kinds.h"
 
 namespace kestrava {
 
 namespace {
 
+using F = ForwardKind;
+
 // What the ship must keep away from, and how much each matters: a body or a shot costs health, a
-// trap costs the run.
-struct HazardKind {
-    std::string_view name;
-    double weight;
-};
-constexpr HazardKind kHazards[] = {
-    {"oEnemyL1", 1},       {"oShooterBullet", 1}, {"oSnowBall", 2},      {"oGearCutter", 2},
-    {"oSpikeSphere", 2},   {"oFireAnimLoop", 2},  {"oFireAnimLoop2", 2}, {"oStudsL", 2},
-    {"oStudsR", 2},
-};
+// trap costs the run. Kinds of parts not built yet count once they are.
+std::vector<std::pair<engine::KindId, double>> hazardTable() {
+    return {
+        {engine::kindOf<oEnemyL1>(), 1},    {engine::kindOf<oShooterBullet>(), 1}, {kindOf(F::oSnowBall), 2},
+        {kindOf(F::oGearCutter), 2},        {kindOf(F::oSpikeSphere), 2},          {kindOf(F::oFireAnimLoop), 2},
+        {kindOf(F::oFireAnimLoop2), 2},     {kindOf(F::oStudsL), 2},               {kindOf(F::oStudsR), 2},
+    };
+}
 
 // What is worth fetching, and how much.
-struct PrizeKind {
-    std::string_view name;
-    double worth;
-};
-constexpr PrizeKind kPrizes[] = {
-    {"oCandy1", 1},        {"oCandy2", 2},         {"oCandy3", 3},         {"oStar", 1},
-    {"oPickupHealth", 3},  {"oPickupBullet1", 2},  {"oPickupBullet2", 2},  {"oPickupBullet3", 2},
-    {"oPickupBullet4", 2}, {"oPickupBullet5", 2},  {"oPickupBullet6", 2},  {"oPickupBullet7", 2},
-    {"oPickupBullet8", 2}, {"oPickupBullet9", 2},  {"oPickupCutter", 2},   {"oPickupFireGun", 2},
-    {"oPickupLazer", 2},
-};
+std::vector<std::pair<engine::KindId, double>> prizeTable() {
+    return {
+        {kindRef<oCandy1>(), 1},            {kindRef<oCandy2>(), 2},               {kindRef<oCandy3>(), 3},
+        {kindRef<oStar>(), 1},              {kindRef<oPickupHealth>(), 3},         {kindOf(F::oPickupBullet1), 2},
+        {kindOf(F::oPickupBullet2), 2},     {kindOf(F::oPickupBullet3), 2},        {kindOf(F::oPickupBullet4), 2},
+        {kindOf(F::oPickupBullet5), 2},     {kindOf(F::oPickupBullet6), 2},        {kindOf(F::oPickupBullet7), 2},
+        {kindOf(F::oPickupBullet8), 2},     {kindOf(F::oPickupBullet9), 2},        {kindOf(F::oPickupCutter), 2},
+        {kindOf(F::oPickupFireGun), 2},     {kindOf(F::oPickupLazer), 2},
+    };
+}
+
+// Keeps the kinds that exist, in the table's order.
+std::vector<std::pair<engine::KindId, double>> existing(std::vector<std::pair<engine::KindId, double>> table) {
+    std::erase_if(table, [](const auto& row) { return row.first == engine::kNoKind; });
+    return table;
+}
 
 // Moments ahead (frames) at which the way to a place is checked, and how much each counts: what is
 // near matters more than what may still change.
@@ -75,16 +84,11 @@ Extent extentOf(const engine::Instance& i) {
 Autoplay::Autoplay(engine::World& world) : world_(world) {}
 
 void Autoplay::resolveKinds() {
-    auto& kinds = engine::Kinds::registry();
     ship_ = engine::kindOf<oPlayer>();
-    enemyKind_ = kinds.find("oEnemyL1");
-    hazardKinds_.clear();
-    for (const auto& h : kHazards)
-        if (const engine::KindId k = kinds.find(h.name); k != engine::kNoKind) hazardKinds_.emplace_back(k, h.weight);
-    healthKind_ = kinds.find("oPickupHealth");
-    prizeKinds_.clear();
-    for (const auto& p : kPrizes)
-        if (const engine::KindId k = kinds.find(p.name); k != engine::kNoKind) prizeKinds_.emplace_back(k, p.worth);
+    enemyKind_ = engine::kindOf<oEnemyL1>();
+    hazardKinds_ = existing(hazardTable());
+    healthKind_ = kindRef<oPickupHealth>();
+    prizeKinds_ = existing(prizeTable());
     resolved_ = true;
 }
 
@@ -123,7 +127,7 @@ void Autoplay::gather(const engine::Instance& ship) {
             const Extent e = extentOf(i);
             if (!inWindow(e)) return;
             // Health is worth little to a ship that has all of it.
-            const bool needless = kind == healthKind_ && world_.state<Globals>().playerHealth >= 100;
+            const bool needless = kind == healthKind_ && world_.state<Globals>().playerHealth >= kHealthMax;
             const double w = needless ? 0.2 : worth;
             prizes_.push_back({e.cx, e.cy, i.x - i.xprevious, i.y - i.yprevious, e.hx, e.hy, w});
         });

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "core/links.h"
 #include "core/shared_kinds.h"
 #include "enemies/effects.h"
 
@@ -46,9 +47,7 @@ void oEnemyL1::addScore(double points) {
 }
 
 void oEnemyL1::dropCandy() {
-    // Candies belong to the pickups; a game built without them simply drops none.
-    if (const engine::KindId candy = engine::Kinds::registry().find("oCandy1"); candy != engine::kNoKind)
-        world().create(candy, x, y);
+    world().create(kindRef<oCandy1>(), x, y);
 }
 
 void oEnemyL1::dieRewarded() {

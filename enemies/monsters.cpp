@@ -1,6 +1,7 @@
 #include "enemies/monsters.h"
 
 #include <string>
+#include <string_view>
 
 #include "core/shared_kinds.h"
 #include "enemies/shots.h"
@@ -46,6 +47,17 @@ constexpr MonsterKind kMonsters[] = {
     {"oMonster72", &Globals::monster2H, 0, 1, {{{"oMonster72Eye", 0, 0}}}},
 };
 
+constexpr bool eyesInFamily() {
+    for (const MonsterKind& m : kMonsters)
+        for (int i = 0; i < m.eyeCount; ++i) {
+            bool known = false;
+            for (const EyeKind& e : kEyes) known = known || std::string_view(e.name) == m.eyes[static_cast<std::size_t>(i)].eye;
+            if (!known) return false;
+        }
+    return true;
+}
+static_assert(eyesInFamily(), "every monster's eye is one of the eye family");
+
 constexpr MonsterKind kRingShooter{"oMonster2Shooting", nullptr, oMonster2Shooting::kHealth, 0, {}};
 
 // The picture of object `oX` is `sX`.
@@ -82,7 +94,8 @@ void GroundMonster::onCreate() {
     if (!kind_) return;
     for (int i = 0; i < kind_->eyeCount; ++i) {
         const EyePlace& at = kind_->eyes[static_cast<std::size_t>(i)];
-        if (engine::Instance* eye = world().create(at.eye, x + at.dx, y + at.dy)) eyes_.push_back(eye->handle());
+        if (engine::Instance* eye = world().create(eyeKinds_[static_cast<std::size_t>(i)], x + at.dx, y + at.dy))
+            eyes_.push_back(eye->handle());
     }
     shooterHealth = kind_->health ? g().*kind_->health : kind_->fixedHealth;
 }
@@ -158,8 +171,11 @@ void registerMonsterKinds() {
     }
     const engine::KindId monsterBase = engine::kindOf<GroundMonster>();
     for (const MonsterKind& m : kMonsters) {
-        const engine::KindId id =
-            kinds.addMember(m.name, monsterBase, [&m] { return std::make_unique<GroundMonster>(&m); }, false);
+        GroundMonster::EyeKinds eyes{engine::kNoKind, engine::kNoKind};
+        for (int i = 0; i < m.eyeCount; ++i)
+            eyes[static_cast<std::size_t>(i)] = kinds.find(m.eyes[static_cast<std::size_t>(i)].eye);
+        const engine::KindId id = kinds.addMember(
+            m.name, monsterBase, [&m, eyes] { return std::make_unique<GroundMonster>(&m, eyes); }, false);
         kinds.info(id).sprite = pictureOf(m.name);
         kinds.info(id).spriteSet = true;
     }

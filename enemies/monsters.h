@@ -59,7 +59,10 @@ private:
 class GroundMonster : public oEnemyL1 {
     KIND(GroundMonster, oEnemyL1)
 public:
-    explicit GroundMonster(const MonsterKind* kind = nullptr) : kind_(kind) {}
+    // The kinds of its eyes, in the order of its row's places, as their registration made them.
+    using EyeKinds = std::array<engine::KindId, 2>;
+    explicit GroundMonster(const MonsterKind* kind = nullptr, EyeKinds eyeKinds = {engine::kNoKind, engine::kNoKind})
+        : kind_(kind), eyeKinds_(eyeKinds) {}
     static void declare(engine::Declare<GroundMonster>& d);
     void onCreate() override;
     void onDestroy() override;
@@ -71,6 +74,7 @@ public:
 
 protected:
     const MonsterKind* kind_;
+    EyeKinds eyeKinds_;
     std::vector<engine::Handle> eyes_;
 };
 

@@ -1,5 +1,6 @@
 #include "game/registry.h"
 
+#include "core/forward_kinds.h"
 #include "core/startup.h"
 #include "enemies/register.h"
 #include "level/controller.h"
@@ -23,6 +24,7 @@ void registerAllKinds() {
     registerResultKinds();
     registerMenuKinds();
     engine::Kinds::registry().finalize();
+    checkForwardKinds(engine::Kinds::registry());
 }
 
 }  // namespace kestrava

@@ -4,6 +4,7 @@
 
 namespace kestrava {
 
+// Throws std::runtime_error when the table of kinds not built yet does not fit the kinds that are.
 void registerAllKinds();
 
 }  // namespace kestrava

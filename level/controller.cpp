@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/forward_kinds.h"
+#include "core/links.h"
 #include "core/shared_kinds.h"
 
 namespace kestrava {
@@ -95,8 +97,6 @@ constexpr double kGameOverBoxLeft = 421, kGameOverBoxBelowTop = kMenuRoomHeight 
 constexpr double kColliderAbove = 64, kCollider2Below = 300;
 constexpr double kPowerButtonAbove = kBaseViewHeight - 105;  // from the view's top, whatever the view's height
 
-engine::KindId kindNamed(std::string_view name) { return engine::Kinds::registry().find(name); }
-
 }  // namespace
 
 int LevelIdentity::chapter() const {
@@ -127,10 +127,10 @@ void setEnemyValues(Globals& g, const EnemyValues& values) {
 
 void LevelController::onCreate() {
     level_ = levelIdentity(kindName());
-    health_ = kindNamed("oHealth");
-    pause_ = kindNamed("oPause");
-    gameOverBox_ = kindNamed("oGameOverBox");
-    winBox_ = kindNamed("oWinBox");
+    health_ = kindRef<oHealth>();
+    pause_ = kindRef<oPause>();
+    gameOverBox_ = kindRef<oGameOverBox>();
+    winBox_ = kindRef<oWinBox>();
     if (!level_) {
         // A bare controller (no level of its own) still scrolls and follows.
         prevViewPos = view().x;
@@ -138,8 +138,8 @@ void LevelController::onCreate() {
     }
     const bool boss = level_->kind != LevelKind::Ordinary;
     if (boss) {
-        powerChange_ = kindNamed("oPowerChange");
-        power_ = kindNamed("oPower");
+        powerChange_ = kindOf(ForwardKind::oPowerChange);
+        power_ = kindOf(ForwardKind::oPower);
     }
     auto startSchedule = [&] {
         if (level_->schedule.empty()) return;
@@ -216,12 +216,14 @@ void LevelController::onStep() {
 
 void LevelController::onTimer(int n) {
     // Every ordinary level arms timer 0; only the island levels start their islands with it.
-    if (n == 0 && level_ && level_->islands) world().create(kindNamed("oBG1"), 112, view().y - 275);
+    if (n == 0 && level_ && level_->islands) world().create(kindRef<oBG1>(), 112, view().y - 275);
 }
 
 void LevelController::describe(nlohmann::json& out) const {
     out["prevViewPos"] = prevViewPos;
 }
+
+KESTRAVA_BIND_KIND(LevelController)
 
 void registerLevelKinds() {
     auto& kinds = engine::Kinds::registry();

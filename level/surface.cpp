@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
+#include "core/forward_kinds.h"
+#include "core/links.h"
 #include "core/shared_kinds.h"
-#include "pickups/hud.h"
-#include "player/finish.h"
-#include "scenery/clouds.h"
 
 namespace kestrava {
 
@@ -17,8 +16,6 @@ constexpr double kPowerButtonInset = 100, kPowerButtonY = 1340;
 // A shake of s tilts the view by up to ±s/20 degrees.
 constexpr double kShakeTilt = 0.1;
 
-engine::KindId kindNamed(std::string_view name) { return engine::Kinds::registry().find(name); }
-
 void resetRun(Globals& g) {
     const int level = static_cast<int>(g.currentLevel);
     if (level >= 1 && level < static_cast<int>(g.levelScore.size())) g.levelScore[static_cast<std::size_t>(level)] = 0;
@@ -27,22 +24,22 @@ void resetRun(Globals& g) {
 
 // The buttons belong to the powers, a later part of the game: made only where their kinds exist.
 void createPowerButtons(engine::World& w) {
-    for (const char* name : {"oPowerChange", "oPower"})
-        if (const engine::KindId k = kindNamed(name); k != engine::kNoKind) w.create(k, kCreatedAt, kCreatedAt);
+    for (ForwardKind button : {ForwardKind::oPowerChange, ForwardKind::oPower})
+        if (const engine::KindId k = kindOf(button); k != engine::kNoKind) w.create(k, kCreatedAt, kCreatedAt);
 }
 
 void placePowerButtons(engine::World& w) {
     const engine::View& v = w.view();
-    auto place = [&](const char* name, double px) {
-        const engine::KindId k = kindNamed(name);
+    auto place = [&](ForwardKind button, double px) {
+        const engine::KindId k = kindOf(button);
         if (k == engine::kNoKind) return;
         w.forEach(k, [&](engine::Instance& i) {
             i.x = px;
             i.y = v.y + kPowerButtonY;
         });
     };
-    place("oPowerChange", v.x + kPowerButtonInset);
-    place("oPower", v.x + v.w - kPowerButtonInset);
+    place(ForwardKind::oPowerChange, v.x + kPowerButtonInset);
+    place(ForwardKind::oPower, v.x + v.w - kPowerButtonInset);
 }
 
 // The tilt of this frame comes from the shake as it stands; then the shake runs down by one. A shake
@@ -77,11 +74,11 @@ void scrFlush(engine::World& w) { w.releaseTextures(); }
 
 void oSurfaceResize::onCreate() {
     resetRun(g());
-    create<oCloudSpawn>(0, 0);
-    create<oCandyBar>(kCreatedAt, kCreatedAt);
+    world().create(kindRef<oCloudSpawn>(), 0, 0);
+    world().create(kindRef<oCandyBar>(), kCreatedAt, kCreatedAt);
     createPowerButtons(world());
     const auto* ship = first<oPlayer>();
-    const auto* finish = first<oFinish>();
+    const auto* finish = world().first(kindRef<oFinish>());
     initDistance = actualDistance = ship && finish ? distanceToFinish(*ship, *finish) : 0;
     // The room's music starts after this, with the room's start-up code.
     audio().stopAll();
@@ -91,7 +88,7 @@ void oSurfaceResize::onStep() {
     shakeView(world());
     placePowerButtons(world());
     const auto* ship = first<oPlayer>();
-    const auto* finish = first<oFinish>();
+    const auto* finish = world().first(kindRef<oFinish>());
     if (ship && finish && ship->y > finish->y) actualDistance = distanceToFinish(*ship, *finish);
     setUpperLayers(world(), 2 * groundSpeed(world()));
 }
@@ -118,7 +115,7 @@ void oSurfaceResize::describe(nlohmann::json& out) const {
 void oSurfaceResizeBoss::onCreate() {
     resetRun(g());
     g().BG2speed = kStartBG2speed;
-    create<oCandyBar>(kCreatedAt, kCreatedAt);
+    world().create(kindRef<oCandyBar>(), kCreatedAt, kCreatedAt);
     audio().stopAll();
 }
 
@@ -150,6 +147,10 @@ void oFlusher::onStep() {
     x = view().x + kCorner;
     y = view().y + kCorner;
 }
+
+KESTRAVA_BIND_KIND(oSurfaceResize)
+KESTRAVA_BIND_KIND(oBG2Control)
+KESTRAVA_BIND_KIND(oFlusher)
 
 void registerSurfaceKinds() {
     engine::kindOf<oSurfaceResize>();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/links.h"
 #include "core/shared_kinds.h"
 #include "pickups/hud.h"
 
@@ -100,5 +101,11 @@ void registerPickupKinds() {
     engine::kindOf<oHealth>();
     engine::kindOf<oCandyBar>();
 }
+
+KESTRAVA_BIND_KIND(oCandy1)
+KESTRAVA_BIND_KIND(oCandy2)
+KESTRAVA_BIND_KIND(oCandy3)
+KESTRAVA_BIND_KIND(oStar)
+KESTRAVA_BIND_KIND(oPickupHealth)
 
 }  // namespace kestrava

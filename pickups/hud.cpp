@@ -1,5 +1,7 @@
 #include "pickups/hud.h"
 
+#include "core/links.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -34,5 +36,8 @@ void oCandyBar::onDrawAfter(engine::Draw& d) {
     d.setColour(engine::kBlack);
     d.text(x + kCountX, y + kCountY, std::to_string(std::llround(g().tempCandies)));
 }
+
+KESTRAVA_BIND_KIND(oHealth)
+KESTRAVA_BIND_KIND(oCandyBar)
 
 }  // namespace kestrava

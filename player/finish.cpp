@@ -1,5 +1,6 @@
 #include "player/finish.h"
 
+#include "core/links.h"
 #include "core/shared_kinds.h"
 #include "player/ship.h"
 
@@ -48,9 +49,8 @@ void oFin::onTimer(int n) {
             return;
         case kWinBox: {
             const engine::View& v = view();
-            auto& kinds = engine::Kinds::registry();
-            world().create(kinds.find("oWinBox"), v.x + kWinBoxLeft, v.y + kWinBoxBelowTop);
-            world().create(kinds.find("oWinStarsGenerator"), v.x, v.y);
+            world().create(kindRef<oWinBox>(), v.x + kWinBoxLeft, v.y + kWinBoxBelowTop);
+            world().create(kindRef<oWinStarsGenerator>(), v.x, v.y);
             return;
         }
         case kClearShots:
@@ -60,5 +60,7 @@ void oFin::onTimer(int n) {
         default: return;
     }
 }
+
+KESTRAVA_BIND_KIND(oFinish)
 
 }  // namespace kestrava

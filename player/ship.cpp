@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/links.h"
 #include "core/shared_kinds.h"
 #include "player/finish.h"
 #include "player/fire.h"
@@ -121,11 +122,7 @@ void oPlayer::onTimer(int n) {
             // The ship is long out of sight: stop the view and let the ground run on beneath it.
             world().background(0).vspeed = g().viewMovement - 1;
             g().viewMovement = 0;
-            const engine::KindId cloud = engine::Kinds::registry().find("oCloud");
-            if (engine::Instance* firstCloud = world().first(cloud)) {
-                const double speed = firstCloud->vspeed() == 2 ? 6 : 7;
-                world().forEach(cloud, [&](engine::Instance& c) { c.setVspeed(speed); });
-            }
+            speedUpClouds(world());
             explode();
             return;
         }

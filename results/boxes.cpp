@@ -4,9 +4,10 @@
 #include <cmath>
 #include <string>
 
+#include "core/forward_kinds.h"
+#include "core/links.h"
 #include "core/save.h"
 #include "core/shared_kinds.h"
-#include "level/controller.h"
 #include "results/buttons.h"
 #include "results/pause.h"
 #include "results/services.h"
@@ -48,13 +49,6 @@ constexpr int kBangBeats[] = {20, 30, 40, 50, 60};
 
 int levelIndex(const Globals& g) { return levelIndexOf(g.currentLevel); }
 
-void deactivateNamed(engine::World& w, std::string_view kind) {
-    if (const engine::KindId k = engine::Kinds::registry().find(kind); k != engine::kNoKind) w.deactivateKind(k);
-}
-
-void activateNamed(engine::World& w, std::string_view kind) {
-    if (const engine::KindId k = engine::Kinds::registry().find(kind); k != engine::kNoKind) w.activateKind(k);
-}
 
 std::string wholeNumber(double v) { return std::to_string(static_cast<long long>(std::llround(v))); }
 
@@ -191,7 +185,7 @@ void oWinBox::onCreate() {
     view().angle = 0;
     // The controller goes on scrolling the view, which the box keeps pace with, wherever the room
     // happens to have placed it.
-    w.activateKind(engine::kindOf<LevelController>());
+    w.activateKind(kindRef<LevelController>());
 
     rolling = engine::kNoSound;
     created = 0;
@@ -200,8 +194,9 @@ void oWinBox::onCreate() {
 
     // Nothing of the level's controls may be touched once it is won.
     w.deactivateKind(engine::kindOf<oPause>());
-    for (std::string_view kind : {"oPower", "oPowerChange", "oCandyBar", "oHealth", "oSurfaceResize"})
-        deactivateNamed(w, kind);
+    for (const engine::KindId k : {kindOf(ForwardKind::oPower), kindOf(ForwardKind::oPowerChange), kindRef<oCandyBar>(),
+                                   kindRef<oHealth>(), kindRef<oSurfaceResize>()})
+        if (k != engine::kNoKind) w.deactivateKind(k);
 
     buttons_ = {create<oButtonLevels>(x + kWinLevels.x, y + kWinLevels.y).handle(),
                 create<oButtonRestart>(x + kWinRestart.x, y + kWinRestart.y).handle(),
@@ -339,8 +334,8 @@ void oGameOverBox::onCreate() {
 
     w.deactivateAll({}, this);
     // The ship stays awake to explode; so do the keepers of the parallax and of the textures.
-    activateNamed(w, "oBG2Control");
-    activateNamed(w, "oFlusher");
+    w.activateKind(kindRef<oBG2Control>());
+    w.activateKind(kindRef<oFlusher>());
     w.activateKind(engine::kindOf<oPlayer>());
     w.forEach<oPlayer>([](oPlayer& p) { p.timer[oPlayer::kLoss] = 1; });
 
@@ -411,5 +406,9 @@ void registerResultKinds() {
     engine::kindOf<obj_share_button_facebook>();
     engine::kindOf<obj_share_button_twitter>();
 }
+
+KESTRAVA_BIND_KIND(oGameOverBox)
+KESTRAVA_BIND_KIND(oWinBox)
+KESTRAVA_BIND_KIND(oWinStarsGenerator)
 
 }  // namespace kestrava

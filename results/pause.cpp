@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/links.h"
 #include "core/shared_kinds.h"
 #include "results/boxes.h"
 #include "results/buttons.h"
@@ -22,10 +23,6 @@ constexpr double kDarkenAt = 10;
 
 // After a pause the level always goes on at the normal scroll, the ground a little slower.
 constexpr double kResumeScroll = 6, kResumeGround = -1;
-
-void activateNamed(engine::World& w, std::string_view kind) {
-    if (const engine::KindId k = engine::Kinds::registry().find(kind); k != engine::kNoKind) w.activateKind(k);
-}
 
 double restingLeft(const engine::View& v) { return v.x + v.w / 2 - oPauseBox::kHalfWidth; }
 
@@ -77,8 +74,8 @@ void oPauseBox::onCreate() {
 
     w.deactivateAll({}, this);
     s.paused = 1;
-    activateNamed(w, "oBG2Control");
-    activateNamed(w, "oFlusher");
+    w.activateKind(kindRef<oBG2Control>());
+    w.activateKind(kindRef<oFlusher>());
     w.activateKind(engine::kindOf<oPlayer>());
 
     create<oDarken>(kDarkenAt, kDarkenAt);
@@ -178,5 +175,7 @@ void pauseOnFocusLoss(engine::World& w) {
     // The pause button exists and is awake only while a level runs and has not ended.
     if (oPause* button = w.first<oPause>()) button->pauseLevel();
 }
+
+KESTRAVA_BIND_KIND(oPause)
 
 }  // namespace kestrava

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "core/links.h"
 #include "scenery/islands.h"
 
 namespace kestrava {
@@ -61,5 +62,7 @@ void registerSceneryKinds() {
     engine::kindOf<oCloud>();
     registerFloatingIslands();
 }
+
+KESTRAVA_BIND_KIND(oCloudSpawn)
 
 }  // namespace kestrava

@@ -41,10 +41,6 @@ private:
     bool pictureDue_ = false;
 };
 
-// The view has stopped: every cloud speeds up, to 6 px per frame if the first cloud drifted at 2,
-// otherwise to 7.
-void speedUpClouds(engine::World& w);
-
 // Registers the clouds and the floating islands (the game's assembly calls it before any room loads).
 void registerSceneryKinds();
 

@@ -1,5 +1,9 @@
 #include "scenery/islands.h"
 
+#include <algorithm>
+
+#include "core/links.h"
+
 namespace kestrava {
 
 namespace {
@@ -16,13 +20,19 @@ constexpr IslandPiece kIslandChain[] = {
 };
 // clang-format on
 
+constexpr bool successorsInChain() {
+    return std::ranges::all_of(kIslandChain, [](const IslandPiece& p) {
+        return std::ranges::any_of(kIslandChain, [&](const IslandPiece& q) { return q.name == p.successor; });
+    });
+}
+static_assert(successorsInChain(), "every island piece sets down a piece of the chain");
+static_assert(kIslandChain[0].name == "oBG1", "the level controller starts the chain with oBG1");
+
 }  // namespace
 
 std::span<const IslandPiece> islandChain() { return kIslandChain; }
 
 void FloatingIsland::onCreate() {
-    for (const auto& p : kIslandChain)
-        if (p.name == kindName()) piece_ = &p;
     depth = kDepth;
     if (piece_) sprite = spriteNamed(piece_->picture);
     timer[0] = static_cast<int>(g().bgSpawnTime);
@@ -37,14 +47,25 @@ void FloatingIsland::onStep() {
 
 void FloatingIsland::onTimer(int n) {
     if (n != 0 || !piece_) return;
-    world().create(piece_->successor, piece_->successorX, view().y - kAboveView);
+    world().create(successor_, piece_->successorX, view().y - kAboveView);
 }
 
 void registerFloatingIslands() {
     auto& kinds = engine::Kinds::registry();
     const engine::KindId base = engine::kindOf<FloatingIsland>();
+    // Every piece is registered first, so each one can then be made knowing its successor's kind.
     for (const auto& p : kIslandChain)
         kinds.addMember(std::string(p.name), base, [] { return std::make_unique<FloatingIsland>(); }, false);
+    for (const auto& p : kIslandChain) {
+        const engine::KindId next = kinds.find(p.successor);
+        kinds.info(kinds.find(p.name)).make = [&p, next] { return std::make_unique<FloatingIsland>(&p, next); };
+    }
+}
+
+template <>
+engine::KindId kindRef<oBG1>() {
+    static const engine::KindId id = (registerFloatingIslands(), engine::Kinds::registry().find(kIslandChain[0].name));
+    return id;
 }
 
 }  // namespace kestrava

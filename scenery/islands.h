@@ -32,6 +32,9 @@ public:
     static constexpr double kGoneBelow = kBaseViewHeight + 275;
     static constexpr double kDepth = 40;       // behind the clouds and everything that plays
 
+    FloatingIsland() = default;
+    FloatingIsland(const IslandPiece* piece, engine::KindId successor) : piece_(piece), successor_(successor) {}
+
     void onCreate() override;
     void onStep() override;
     void onTimer(int n) override;
@@ -40,6 +43,7 @@ public:
 
 private:
     const IslandPiece* piece_ = nullptr;
+    engine::KindId successor_ = engine::kNoKind;
 };
 
 void registerFloatingIslands();

@@ -1,0 +1,61 @@
+#include "core/forward_kinds.h"
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+#include <stdexcept>
+#include <string>
+
+namespace kestrava {
+
+namespace {
+
+constexpr ForwardKindRow kRows[] = {
+#define KESTRAVA_FORWARD_ROW(name, folder) {ForwardKind::name, #name, folder},
+    KESTRAVA_FORWARD_KINDS(KESTRAVA_FORWARD_ROW)
+#undef KESTRAVA_FORWARD_ROW
+};
+
+std::string folded(std::string_view name) {
+    std::string out(name);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// The folders that build the game's kinds.
+constexpr std::string_view kFolders[] = {"core",    "level",   "player", "enemies", "bosses", "powers",
+                                         "pickups", "results", "menus",  "scenery", "services"};
+
+bool wellFormed(std::string_view name) {
+    return name.size() > 1 && name.front() == 'o' &&
+           std::ranges::all_of(name, [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+}
+
+}  // namespace
+
+std::span<const ForwardKindRow> forwardKinds() { return kRows; }
+
+engine::KindId kindOf(ForwardKind k, const engine::Kinds& kinds) {
+    return kinds.find(kRows[static_cast<std::size_t>(k)].name);
+}
+
+void checkForwardKinds(const engine::Kinds& kinds, std::span<const ForwardKindRow> rows) {
+    auto fail = [](const ForwardKindRow& row, const std::string& what) {
+        throw std::runtime_error("core/forward_kinds.h: forward kind \"" + std::string(row.name) + "\" (" +
+                                 std::string(row.folder) + "/): " + what);
+    };
+    std::set<std::string> seen;
+    for (const auto& row : rows) {
+        if (!wellFormed(row.name)) fail(row, "not the name of an object");
+        if (std::ranges::find(kFolders, row.folder) == std::end(kFolders)) fail(row, "no such folder");
+        if (!seen.insert(std::string(row.name)).second) fail(row, "named twice");
+        if (kinds.find(row.name) != engine::kNoKind) continue;
+        for (std::size_t k = 0; k < kinds.size(); ++k) {
+            const std::string& registered = kinds.name(static_cast<engine::KindId>(k));
+            if (folded(registered) == folded(row.name))
+                fail(row, "no such kind; the kind that is registered is spelt \"" + registered + "\"");
+        }
+    }
+}
+
+}  // namespace kestrava

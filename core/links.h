@@ -1,0 +1,60 @@
+// The names by which one part of the game reaches a kind, or a call, that another part builds. Only
+// the name is declared here; the folder that owns it binds it (KESTRAVA_BIND_KIND in its .cpp), so a
+// misspelt kind does not compile and a kind that nobody binds does not link. The kinds that every
+// part is written against are declared in full in core/shared_kinds.h; kinds of parts not built yet
+// are in core/forward_kinds.h.
+#pragma once
+
+#include "engine/kinds.h"
+#include "engine/world.h"
+
+namespace kestrava {
+
+// The kind of T, which the folder building T binds.
+template <typename T>
+engine::KindId kindRef();
+
+#define KESTRAVA_KIND_REF(T) \
+    class T;                 \
+    template <>              \
+    engine::KindId kindRef<T>();
+
+// ---- level/ ---------------------------------------------------------------------------------------
+KESTRAVA_KIND_REF(LevelController)  // the base of every level's controller
+KESTRAVA_KIND_REF(oSurfaceResize)
+KESTRAVA_KIND_REF(oBG2Control)
+KESTRAVA_KIND_REF(oFlusher)
+
+// ---- player/ --------------------------------------------------------------------------------------
+KESTRAVA_KIND_REF(oFinish)
+
+// ---- pickups/ -------------------------------------------------------------------------------------
+KESTRAVA_KIND_REF(oHealth)
+KESTRAVA_KIND_REF(oCandyBar)
+KESTRAVA_KIND_REF(oCandy1)
+KESTRAVA_KIND_REF(oCandy2)
+KESTRAVA_KIND_REF(oCandy3)
+KESTRAVA_KIND_REF(oStar)
+KESTRAVA_KIND_REF(oPickupHealth)
+
+// ---- results/ -------------------------------------------------------------------------------------
+KESTRAVA_KIND_REF(oPause)
+KESTRAVA_KIND_REF(oGameOverBox)
+KESTRAVA_KIND_REF(oWinBox)
+KESTRAVA_KIND_REF(oWinStarsGenerator)
+
+// ---- scenery/ -------------------------------------------------------------------------------------
+KESTRAVA_KIND_REF(oCloudSpawn)
+KESTRAVA_KIND_REF(oBG1)  // the first floating island, a member of the islands' family
+
+// Clouds speed up while the view stands still: to 6 after the slow drift, otherwise to 7.
+void speedUpClouds(engine::World& w);
+
+#undef KESTRAVA_KIND_REF
+
+}  // namespace kestrava
+
+// Binds a kind declared above to its class, in the folder that builds it.
+#define KESTRAVA_BIND_KIND(T) \
+    template <>               \
+    engine::KindId kindRef<T>() { return engine::kindOf<T>(); }
