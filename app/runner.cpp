@@ -2,11 +2,10 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 
+#include "app/front_ends.h"
 #include "engine/audio.h"
 #include "engine/storage.h"
 #include "engine/world.h"
@@ -14,12 +13,6 @@
 #include "platform/headless/input_script.h"
 
 #include "bot/autoplay.h"
-
-#ifdef KESTRAVA_DESKTOP
-#include "platform/sdl/desktop.h"
-#include "platform/sdl/offscreen.h"
-#include "platform/sdl/sdl_audio.h"
-#endif
 
 namespace app {
 
@@ -42,78 +35,11 @@ struct Session {
     kestrava::Folders folders;
     kestrava::GameData data;
     headless::Script script;
+    std::unique_ptr<engine::FrontEnd> frontEnd;
     std::unique_ptr<engine::IniFileStorage> storage;
     std::unique_ptr<engine::FixedDevice> device;
     engine::RecordingAudio quiet;
-#ifdef KESTRAVA_DESKTOP
-    sdl::DesktopTextures textures;
-    std::unique_ptr<sdl::OffscreenRenderer> offscreen;
-    std::unique_ptr<sdl::SdlAudio> speakers;
-#endif
 };
-
-int runHeadless(const Options& o, engine::World& world, engine::InputSource& input, Session& s) {
-    const long long frames = o.frames >= 0 ? o.frames : 600;
-    std::unique_ptr<headless::RecordingInput> recorder;
-    engine::InputSource* source = &input;
-    if (!o.record.empty()) {
-        recorder = std::make_unique<headless::RecordingInput>(input, o.record);
-        source = recorder.get();
-    }
-    auto shoot = [&]() -> bool {
-        for (const auto& shot : o.shots) {
-            if (shot.frame != world.frame()) continue;
-#ifdef KESTRAVA_DESKTOP
-            engine::DrawList list;
-            world.draw(list);
-            if (!s.offscreen->renderPng(list, shot.file)) {
-                std::cerr << "kestrava: " << shot.file << ": " << s.offscreen->error() << "\n";
-                return false;
-            }
-#else
-            (void)s;
-            std::cerr << "kestrava: this build cannot draw screenshots\n";
-            return false;
-#endif
-        }
-        return true;
-    };
-    if (!shoot()) return 1;  // a screenshot --at 0 shows the world as it starts
-    for (long long f = 0; f < frames; ++f) {
-        world.step(source->eventsFor(world.frame() + 1));
-        if (!shoot()) return 1;
-    }
-    if (recorder && !recorder->save()) {
-        std::cerr << "kestrava: " << o.record << ": cannot be written\n";
-        return 1;
-    }
-    return 0;
-}
-
-#ifdef KESTRAVA_DESKTOP
-int runWindow(const Options& o, engine::World& world, engine::InputSource& input, Session& s,
-              const std::string& dataFolder, bool scripted) {
-    std::string recorded = headless::kRecordingHeader;
-    sdl::DesktopOptions d;
-    d.scale = o.scale;
-    d.fullscreen = o.fullscreen;
-    d.atlasFolder = s.folders.atlas();
-    d.screenshotFolder = dataFolder;
-    d.textures = &s.textures;
-    d.script = scripted ? &input : nullptr;
-    d.frames = o.frames;
-    if (!o.record.empty())
-        d.onInput = [&](long long frame, const std::vector<engine::InputEvent>& events) {
-            for (const auto& e : events) recorded += headless::formatEvent(frame, e) + "\n";
-        };
-    const int status = sdl::runDesktop(world, d);
-    if (!o.record.empty() && !engine::writeFileAtomically(o.record, recorded)) {
-        std::cerr << "kestrava: " << o.record << ": cannot be written\n";
-        return 1;
-    }
-    return status;
-}
-#endif
 
 }  // namespace
 
@@ -127,14 +53,9 @@ int run(const Options& o) {
         std::cerr << "kestrava: " << e.what() << "\n";
         return 1;
     }
-#ifndef KESTRAVA_DESKTOP
-    if (!o.headless) {
-        std::cerr << "kestrava: this build has no desktop window; run with --headless\n";
-        return 1;
-    }
-#endif
-
     const std::string dataFolder = defaultDataFolder();
+    s.frontEnd = makeFrontEnd(o, s.data, s.folders, dataFolder);
+    if (!s.frontEnd) return 1;
     s.storage = std::make_unique<engine::IniFileStorage>(o.saveDir.empty() ? dataFolder : o.saveDir);
     // Desktops and browsers count as a 480 x 720 display whatever the window is.
     s.device = std::make_unique<engine::FixedDevice>(o.os, o.displayW, o.displayH, !o.offline);
@@ -142,17 +63,8 @@ int run(const Options& o) {
     const std::uint64_t seed = o.seed.value_or(static_cast<std::uint64_t>(
         std::chrono::steady_clock::now().time_since_epoch().count()));
 
-    engine::Services services{&s.quiet, s.storage.get(), s.device.get(), nullptr};
-#ifdef KESTRAVA_DESKTOP
-    if (o.headless && !o.shots.empty()) {
-        s.offscreen = std::make_unique<sdl::OffscreenRenderer>(s.data.sprites, s.folders.atlas());
-        services.textures = s.offscreen.get();
-    } else if (!o.headless) {
-        services.textures = &s.textures;
-        s.speakers = std::make_unique<sdl::SdlAudio>(s.folders.sounds());
-        services.audio = s.speakers.get();
-    }
-#endif
+    engine::Audio* audio = s.frontEnd->audio();
+    engine::Services services{audio ? audio : &s.quiet, s.storage.get(), s.device.get(), s.frontEnd->textures()};
     engine::World world(s.data.sprites, s.data.paths, s.data.schedules, services, seed);
     try {
         world.start(kestrava::installGame(world, s.folders, kestrava::LaunchOptions{o.room}));
@@ -166,13 +78,14 @@ int run(const Options& o) {
     std::unique_ptr<kestrava::Autoplay> bot;
     if (o.autoplay) bot = std::make_unique<kestrava::Autoplay>(world);
     engine::InputSource& input = bot ? static_cast<engine::InputSource&>(*bot) : script;
-    int status = 0;
-    if (o.headless) {
-        status = runHeadless(o, world, input, s);
-    } else {
-#ifdef KESTRAVA_DESKTOP
-        status = runWindow(o, world, input, s, dataFolder, o.autoplay || !o.input.empty());
-#endif
+    headless::InputRecording recording;
+    engine::FrontEndRun how{&input, o.frames, nullptr};
+    if (!o.record.empty())
+        how.onInput = [&](long long frame, const std::vector<engine::InputEvent>& events) { recording.add(frame, events); };
+    int status = s.frontEnd->run(world, how);
+    if (!o.record.empty() && !engine::writeFileAtomically(o.record, recording.text())) {
+        std::cerr << "kestrava: " << o.record << ": cannot be written\n";
+        status = 1;
     }
 
     if (!o.dump.empty()) {

@@ -6,13 +6,11 @@
 #include <vector>
 
 #include "engine/device.h"
+#include "platform/headless/front_end.h"
 
 namespace app {
 
-struct Shot {
-    std::string file;
-    long long frame;
-};
+using Shot = headless::Shot;
 
 struct Options {
     bool headless = false;

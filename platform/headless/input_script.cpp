@@ -116,12 +116,8 @@ std::vector<engine::InputEvent> ScriptedInput::eventsFor(long long frame) {
     return it == script_.end() ? std::vector<engine::InputEvent>{} : it->second;
 }
 
-std::vector<engine::InputEvent> RecordingInput::eventsFor(long long frame) {
-    auto events = inner_.eventsFor(frame);
+void InputRecording::add(long long frame, const std::vector<engine::InputEvent>& events) {
     for (const auto& e : events) text_ += formatEvent(frame, e) + "\n";
-    return events;
 }
-
-bool RecordingInput::save() const { return engine::writeFileAtomically(file_, text_); }
 
 }  // namespace headless

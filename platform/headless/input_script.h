@@ -23,9 +23,6 @@ using Script = std::map<long long, std::vector<engine::InputEvent>>;
 Script parseScript(std::string_view text, const std::string& name = "input");
 Script loadScript(const std::string& file);
 std::string formatEvent(long long frame, const engine::InputEvent& e);
-// The first line of a recorded script.
-inline constexpr const char* kRecordingHeader =
-    "# recorded input: FRAME press|move|release X Y, FRAME back, FRAME key NAME down|up, FRAME focus lost|gained\n";
 
 class ScriptedInput : public engine::InputSource {
 public:
@@ -37,18 +34,15 @@ private:
     Script script_;
 };
 
-// Writes every event that passes through it in the script's format, so a session can be replayed.
-class RecordingInput : public engine::InputSource {
+// A session's input in the script's format, frame by frame, so that the session can be replayed.
+class InputRecording {
 public:
-    RecordingInput(engine::InputSource& inner, std::string file) : inner_(inner), file_(std::move(file)) {}
-    ~RecordingInput() override { save(); }
-    std::vector<engine::InputEvent> eventsFor(long long frame) override;
-    bool save() const;
+    void add(long long frame, const std::vector<engine::InputEvent>& events);
+    [[nodiscard]] const std::string& text() const { return text_; }
 
 private:
-    engine::InputSource& inner_;
-    std::string file_;
-    std::string text_ = kRecordingHeader;
+    std::string text_ =
+        "# recorded input: FRAME press|move|release X Y, FRAME back, FRAME key NAME down|up, FRAME focus lost|gained\n";
 };
 
 }  // namespace headless

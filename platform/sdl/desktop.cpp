@@ -12,6 +12,7 @@
 
 #include "platform/sdl/atlas_textures.h"
 #include "platform/sdl/draw_renderer.h"
+#include "platform/sdl/sdl_audio.h"
 
 namespace sdl {
 
@@ -354,6 +355,22 @@ int runDesktop(engine::World& world, const DesktopOptions& options) {
     if (!desktop.open()) return 1;
     desktop.run();
     return 0;
+}
+
+DesktopFrontEnd::DesktopFrontEnd(DesktopOptions options, const std::string& soundsFolder)
+    : options_(std::move(options)), speakers_(std::make_unique<SdlAudio>(soundsFolder)) {}
+
+DesktopFrontEnd::~DesktopFrontEnd() = default;
+
+engine::Audio* DesktopFrontEnd::audio() { return speakers_.get(); }
+
+int DesktopFrontEnd::run(engine::World& world, const engine::FrontEndRun& how) {
+    DesktopOptions o = options_;
+    o.textures = &textures_;
+    o.script = how.input;
+    o.frames = how.frames;
+    o.onInput = how.onInput;
+    return runDesktop(world, o);
 }
 
 }  // namespace sdl

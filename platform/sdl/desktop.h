@@ -4,9 +4,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/front_end.h"
 #include "engine/input.h"
 #include "engine/world.h"
 
@@ -45,5 +47,23 @@ struct DesktopOptions {
 // Runs the started world in a window until it is closed. Returns 0 on a clean close, 1 (with a
 // message) when no window can be opened.
 int runDesktop(engine::World& world, const DesktopOptions& options);
+
+class SdlAudio;
+
+// The window as the game's front end: it brings the speakers and the window's picture store.
+class DesktopFrontEnd : public engine::FrontEnd {
+public:
+    // `options` says how the window looks; the run fills in its input, frames and textures.
+    DesktopFrontEnd(DesktopOptions options, const std::string& soundsFolder);
+    ~DesktopFrontEnd() override;
+    engine::Audio* audio() override;
+    engine::TextureCache* textures() override { return &textures_; }
+    int run(engine::World& world, const engine::FrontEndRun& how) override;
+
+private:
+    DesktopOptions options_;
+    DesktopTextures textures_;
+    std::unique_ptr<SdlAudio> speakers_;
+};
 
 }  // namespace sdl

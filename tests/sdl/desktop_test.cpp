@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "engine/audio.h"
@@ -113,6 +114,23 @@ TEST_F(DesktopTest, RunsTheAskedFramesWithScriptedInputAndClosesCleanly) {
     EXPECT_EQ(of(T::Press)[0].first, 3);
     EXPECT_EQ(of(T::Release)[0].first, 5);
     EXPECT_DOUBLE_EQ(world->touchDisplayX(), 110);
+}
+
+TEST_F(DesktopTest, AsTheGamesFrontEndItBringsSpeakersAndPicturesAndRunsWhatItIsGiven) {
+    fs::create_directories(folder / "sounds");
+    std::ofstream(folder / "sounds" / "index.json") << R"({"sounds": {}})";
+    sdl::DesktopFrontEnd front(options, (folder / "sounds").string());
+    EXPECT_NE(front.audio(), nullptr);
+    EXPECT_NE(front.textures(), nullptr);
+    Scripted script;
+    script.events[2] = {{T::Press, 100, 200, engine::Key::Left}};
+    engine::FrontEndRun how{&script, 4, [this](long long frame, const std::vector<engine::InputEvent>& e) {
+                                for (const auto& ev : e) seen.push_back({frame, ev});
+                            }};
+    ASSERT_EQ(front.run(*world, how), 0);
+    EXPECT_EQ(world->frame(), 4);
+    ASSERT_EQ(of(T::Press).size(), 1u);
+    EXPECT_EQ(of(T::Press)[0].first, 2);
 }
 
 struct MouseCase {

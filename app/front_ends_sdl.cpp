@@ -1,0 +1,34 @@
+#include <memory>
+
+#include "app/front_ends.h"
+#include "platform/headless/front_end.h"
+#include "platform/sdl/desktop.h"
+#include "platform/sdl/offscreen.h"
+
+namespace app {
+
+std::unique_ptr<engine::FrontEnd> makeFrontEnd(const Options& o, const kestrava::GameData& data,
+                                               const kestrava::Folders& folders, const std::string& dataFolder) {
+    if (o.headless) {
+        headless::HeadlessOptions h;
+        h.shots = o.shots;
+        if (!o.shots.empty()) {
+            auto offscreen = std::make_shared<sdl::OffscreenRenderer>(data.sprites, folders.atlas());
+            h.textures = offscreen.get();
+            h.writePng = [offscreen](const engine::DrawList& list, const std::string& file, std::string& why) {
+                if (offscreen->renderPng(list, file)) return true;
+                why = offscreen->error();
+                return false;
+            };
+        }
+        return std::make_unique<headless::HeadlessFrontEnd>(std::move(h));
+    }
+    sdl::DesktopOptions d;
+    d.scale = o.scale;
+    d.fullscreen = o.fullscreen;
+    d.atlasFolder = folders.atlas();
+    d.screenshotFolder = dataFolder;
+    return std::make_unique<sdl::DesktopFrontEnd>(std::move(d), folders.sounds());
+}
+
+}  // namespace app

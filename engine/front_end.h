@@ -1,0 +1,34 @@
+// A front end runs a started world frame after frame and shows it: a desktop window, or no window
+// at all (the command line's --headless); a browser page would be one more. The game does not know
+// which one it runs in.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/audio.h"
+#include "engine/input.h"
+#include "engine/world.h"
+
+namespace engine {
+
+struct FrontEndRun {
+    // Input played into the frames after the front end's own (a script, the bot); may be null.
+    InputSource* input = nullptr;
+    long long frames = -1;  // stop after this many frames; -1: when the front end's own run ends
+    // Every frame's input just before the frame runs (--record).
+    std::function<void(long long frame, const std::vector<InputEvent>&)> onInput;
+};
+
+class FrontEnd {
+public:
+    virtual ~FrontEnd() = default;
+    // What the front end brings to the world's services (put them in before the world is made);
+    // null where it brings none.
+    virtual Audio* audio() { return nullptr; }
+    virtual TextureCache* textures() { return nullptr; }
+    // Runs the started world; the exit status: 0, or 1 after a message saying what went wrong.
+    virtual int run(World& world, const FrontEndRun& how) = 0;
+};
+
+}  // namespace engine
