@@ -2,10 +2,21 @@
 
 namespace kestrava {
 
+std::span<const SavedGlobal> savedGlobals() {
+    static constexpr SavedGlobal kSaved[] = {
+#define KESTRAVA_UNSAVED(...)
+#define KESTRAVA_SAVED(name, start, key, fallback) {key, &Globals::name, fallback},
+        KESTRAVA_NUMBER_GLOBALS(KESTRAVA_UNSAVED, KESTRAVA_SAVED)
+#undef KESTRAVA_SAVED
+#undef KESTRAVA_UNSAVED
+    };
+    return kSaved;
+}
+
 nlohmann::json Globals::toJson() const {
     nlohmann::json out = nlohmann::json::object();
 #define KESTRAVA_DUMP(name, ...) out[#name] = name;
-    KESTRAVA_NUMBER_GLOBALS(KESTRAVA_DUMP)
+    KESTRAVA_NUMBER_GLOBALS(KESTRAVA_DUMP, KESTRAVA_DUMP)
     KESTRAVA_LABEL_GLOBALS(KESTRAVA_DUMP)
 #undef KESTRAVA_DUMP
     out["levelName"] = levelName;

@@ -6,36 +6,8 @@ namespace kestrava {
 
 namespace {
 
-struct SaveKey {
-    std::string_view key;
-    double Globals::*global;
-    double fallback;
-};
-
-// The saved globals besides the best scores, in the file's order.
-constexpr SaveKey kKeys[] = {
-    {"levelUnlocked", &Globals::levelUnlocked, 1},
-    {"playerType", &Globals::playerType, 1},
-    {"language", &Globals::language, 0},
-    {"totalCandies", &Globals::totalCandies, 0},
-    {"player2bought", &Globals::player2bought, 0},
-    {"player3bought", &Globals::player3bought, 0},
-    {"player4bought", &Globals::player4bought, 0},
-    {"player5bought", &Globals::player5bought, 0},
-    {"player6bought", &Globals::player6bought, 0},
-    {"powera", &Globals::powera, 0},
-    {"powerb", &Globals::powerb, 0},
-    {"power1len", &Globals::power1length, 0},
-    {"power2len", &Globals::power2length, 0},
-    {"power3len", &Globals::power3length, 0},
-    {"power4len", &Globals::power4length, 0},
-    {"power5len", &Globals::power5length, 0},
-    {"power6len", &Globals::power6length, 0},
-    {"power7len", &Globals::power7length, 0},
-};
-
-const SaveKey* findKey(std::string_view key) {
-    for (const auto& k : kKeys)
+const SavedGlobal* findKey(std::string_view key) {
+    for (const auto& k : savedGlobals())
         if (k.key == key) return &k;
     return nullptr;
 }
@@ -54,7 +26,7 @@ void readKeys(engine::World& w) {
     Globals& g = w.state<Globals>();
     auto& file = w.storage();
     file.open(kSaveFile);
-    for (const auto& k : kKeys) g.*k.global = file.read(kSaveSection, k.key, k.fallback);
+    for (const auto& k : savedGlobals()) g.*k.global = file.read(kSaveSection, k.key, k.fallback);
     file.close();
     // A player with no power at all still carries the shield into a level; the file keeps
     // "powera" 0 until the power screen stores a loadout.
@@ -102,7 +74,7 @@ void saveKeys(engine::World& w, std::initializer_list<std::string_view> keys) {
     auto& file = w.storage();
     file.open(kSaveFile);
     for (std::string_view key : keys) {
-        if (const SaveKey* k = findKey(key)) {
+        if (const SavedGlobal* k = findKey(key)) {
             file.write(kSaveSection, k->key, g.*k->global);
         } else if (int level = bestScoreLevel(key)) {
             file.write(kSaveSection, key, g.bestScore[static_cast<std::size_t>(level)]);
