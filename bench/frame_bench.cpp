@@ -16,7 +16,7 @@ namespace {
 struct oBenchTarget : engine::Instance {
     KIND(oBenchTarget, engine::Instance)
 public:
-    static void declare(engine::Declare<oBenchTarget>& d) { d.sprite("sBenchBox"); }
+    static void declare(engine::Declare<oBenchTarget>& d) { d.sprite(engine::SpriteRef{"sBenchBox"}); }
     void onStep() override {
         // Wrap round the room so the crowd stays evenly spread.
         const double w = world().roomWidth(), h = world().roomHeight();
@@ -32,7 +32,7 @@ struct oBenchShot : oBenchTarget {
 public:
     long long hits = 0;
     static void declare(engine::Declare<oBenchShot>& d) {
-        d.sprite("sBenchBall");
+        d.sprite(engine::SpriteRef{"sBenchBall"});
         d.touching(&oBenchShot::hit);
     }
     void hit(oBenchTarget&) { ++hits; }

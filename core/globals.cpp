@@ -20,7 +20,7 @@ nlohmann::json Globals::toJson() const {
     KESTRAVA_LABEL_GLOBALS(KESTRAVA_DUMP)
 #undef KESTRAVA_DUMP
     out["levelName"] = levelName;
-    out["expression"] = expression;
+    out["expression"] = std::string(expression.name);
     // Indexed by level 1..24, as the save file numbers them.
     nlohmann::json scores = nlohmann::json::object(), best = nlohmann::json::object();
     for (int i = 1; i <= kLevelCount; ++i) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/assets.h"
 #include "core/rules.h"
 #include "engine/world.h"
 
@@ -118,7 +119,7 @@ struct Globals : engine::WorldState {
 #undef KESTRAVA_DECLARE_LABEL
 
     std::string levelName;                // "1-1" .. "5-5"
-    std::string expression = "sFaceNormal";  // the face picture drawn on the ship
+    engine::SpriteRef expression = sFaceNormal;  // the face picture drawn on the ship
     std::array<double, kLevelCount + 1> levelScore{};  // by level index 1..24; [0] is unused
     std::array<double, kLevelCount + 1> bestScore{};
 

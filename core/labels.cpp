@@ -1,5 +1,7 @@
 #include "core/labels.h"
 
+#include "core/assets.h"
+
 namespace kestrava {
 
 namespace {
@@ -62,6 +64,14 @@ constexpr LabelPictures kLabels[] = {
 };
 static_assert(std::size(kLabels) == 50, "every label global has a row");
 
+constexpr bool everyPictureInTheWordsTable() {
+    for (const auto& row : kLabels)
+        for (int picture : row.picture)
+            if (!labelPicture(picture)) return false;
+    return true;
+}
+static_assert(everyPictureInTheWordsTable(), "a label shows a picture number that assets/labels.tsv has no row for");
+
 void applyColumn(Globals& g, int language) {
     for (const auto& row : kLabels) g.*row.value = row.picture[static_cast<std::size_t>(language)];
 }
@@ -73,7 +83,7 @@ std::span<const LabelPictures> labelTable() { return kLabels; }
 std::string labelSpriteName(double picture) { return "sLabel" + std::to_string(static_cast<long long>(picture)); }
 
 engine::SpriteId labelSprite(const engine::World& world, double picture) {
-    return world.spriteId(labelSpriteName(picture));
+    return world.sprite(labelPicture(picture));
 }
 
 void scrEnglish(Globals& g) { applyColumn(g, 0); }

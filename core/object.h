@@ -2,6 +2,7 @@
 // platform's services at hand in the words the game's rules use.
 #pragma once
 
+#include "core/assets.h"
 #include "core/globals.h"
 #include "engine/instance.h"
 #include "engine/world.h"
@@ -21,7 +22,7 @@ public:
     bool exists() const { return world().exists<T>(); }
     template <typename T>
     T* first() const { return world().first<T>(); }
-    engine::SpriteId spriteNamed(std::string_view name) const { return world().spriteId(name); }
+    engine::SpriteId spriteOf(engine::SpriteRef s) const { return world().sprite(s); }
 };
 
 }  // namespace kestrava

@@ -13,31 +13,31 @@ namespace {
 // others; rBoss4 is reached from no screen.
 constexpr LevelRoom kLevelRooms[] = {
     // room        controller      pos  background  music            island boss
-    {"rLevel11", "oLevel11", 1, "bLevel01", "sndIsland", true, false},
-    {"rLevel12", "oLevel12", 2, "bLevel02", "sndForest", false, false},
-    {"rLevel13", "oLevel13", 3, "bLevel05", "sndIce", false, false},
-    {"rLevel14", "oLevel14", 4, "bLevel07", "sndEgypt", false, false},
-    {"rBoss1", "oLevelBoss1", 1, "bBoss", "sndBossMusic", false, true},
-    {"rLevel21", "oLevel21", 1, "bLevel06", "sndNight", false, false},
-    {"rLevel22", "oLevel22", 2, "bLevel03", "sndForest", false, false},
-    {"rLevel23", "oLevel23", 3, "bLevel04", "sndDesert", false, false},
-    {"rLevel24", "oLevel24", 4, "bLevel02", "sndForest", false, false},
-    {"rBoss2", "oLevelBoss2", 1, "bBoss", "sndBossMusic", false, true},
-    {"rLevel31", "oLevel31", 1, "bLevel07", "sndEgypt", false, false},
-    {"rLevel32", "oLevel32", 2, "bLevel01", "sndIsland", true, false},
-    {"rLevel33", "oLevel33", 3, "bLevel05", "sndIce", false, false},
-    {"rLevel34", "oLevel34", 4, "bLevel03", "sndForest", false, false},
-    {"rBoss3", "oLevelBoss3", 1, "bBoss", "sndBossMusic", false, true},
-    {"rLevel41", "oLevel41", 1, "bLevel05", "sndIce", false, false},
-    {"rLevel42", "oLevel42", 2, "bLevel06", "sndNight", false, false},
-    {"rLevel43", "oLevel43", 3, "bLevel02", "sndForest", false, false},
-    {"rLevel44", "oLevel44", 4, "bLevel01", "sndIsland", true, false},
-    {"rLevel51", "oLevel51", 1, "bLevel02", "sndForest", false, false},
-    {"rLevel52", "oLevel52", 2, "bLevel04", "sndDesert", false, false},
-    {"rLevel53", "oLevel53", 3, "bLevel07", "sndEgypt", false, false},
-    {"rLevel54", "oLevel54", 4, "bLevel06", "sndNight", false, false},
-    {"rBoss5", "oLevelBoss5", 1, "bBoss", "sndBossMusic", false, true},
-    {"rBoss4", "oLevelBoss4", 1, "bBoss", "sndBossMusic", false, true},
+    {"rLevel11", "oLevel11", 1, bLevel01, sndIsland, true, false},
+    {"rLevel12", "oLevel12", 2, bLevel02, sndForest, false, false},
+    {"rLevel13", "oLevel13", 3, bLevel05, sndIce, false, false},
+    {"rLevel14", "oLevel14", 4, bLevel07, sndEgypt, false, false},
+    {"rBoss1", "oLevelBoss1", 1, bBoss, sndBossMusic, false, true},
+    {"rLevel21", "oLevel21", 1, bLevel06, sndNight, false, false},
+    {"rLevel22", "oLevel22", 2, bLevel03, sndForest, false, false},
+    {"rLevel23", "oLevel23", 3, bLevel04, sndDesert, false, false},
+    {"rLevel24", "oLevel24", 4, bLevel02, sndForest, false, false},
+    {"rBoss2", "oLevelBoss2", 1, bBoss, sndBossMusic, false, true},
+    {"rLevel31", "oLevel31", 1, bLevel07, sndEgypt, false, false},
+    {"rLevel32", "oLevel32", 2, bLevel01, sndIsland, true, false},
+    {"rLevel33", "oLevel33", 3, bLevel05, sndIce, false, false},
+    {"rLevel34", "oLevel34", 4, bLevel03, sndForest, false, false},
+    {"rBoss3", "oLevelBoss3", 1, bBoss, sndBossMusic, false, true},
+    {"rLevel41", "oLevel41", 1, bLevel05, sndIce, false, false},
+    {"rLevel42", "oLevel42", 2, bLevel06, sndNight, false, false},
+    {"rLevel43", "oLevel43", 3, bLevel02, sndForest, false, false},
+    {"rLevel44", "oLevel44", 4, bLevel01, sndIsland, true, false},
+    {"rLevel51", "oLevel51", 1, bLevel02, sndForest, false, false},
+    {"rLevel52", "oLevel52", 2, bLevel04, sndDesert, false, false},
+    {"rLevel53", "oLevel53", 3, bLevel07, sndEgypt, false, false},
+    {"rLevel54", "oLevel54", 4, bLevel06, sndNight, false, false},
+    {"rBoss5", "oLevelBoss5", 1, bBoss, sndBossMusic, false, true},
+    {"rBoss4", "oLevelBoss4", 1, bBoss, sndBossMusic, false, true},
 };
 
 constexpr std::string_view kMenuRooms[] = {
@@ -45,20 +45,20 @@ constexpr std::string_view kMenuRooms[] = {
     "rCharSelection",  "rPowerSelection", "rSettings", "rHelp", "rCredits", "rSocial",
 };
 
-void warm(engine::World& w, std::string_view picture) {
-    const engine::SpriteId s = w.spriteId(picture);
+void warm(engine::World& w, engine::SpriteRef picture) {
+    const engine::SpriteId s = w.sprite(picture);
     if (s != engine::kNoSprite) w.warmTexture(s);
 }
 
 // The pictures that every level shows at once are loaded before the level moves.
 void warmLevelTextures(engine::World& w, const LevelRoom& level) {
     warm(w, level.background);
-    if (level.room == "rLevel11") warm(w, "bL1Island3");
-    warm(w, "sPauseBox");
-    if (!level.island) warm(w, "sMon11");
-    warm(w, "sPlayer1");
-    warm(w, "sSnowBall");
-    warm(w, "sLabel" + std::to_string(static_cast<long long>(w.state<Globals>().ULevel)));
+    if (level.room == "rLevel11") warm(w, bL1Island3);
+    warm(w, sPauseBox);
+    if (!level.island) warm(w, sMon11);
+    warm(w, sPlayer1);
+    warm(w, sSnowBall);
+    warm(w, labelPicture(w.state<Globals>().ULevel));
 }
 
 // Small iOS displays cannot show the last boss fight; the game skips it to the credits.
@@ -111,7 +111,7 @@ void runRoomCode(engine::World& w, const std::string& room) {
         w.deactivateAll();
         w.goTo("rCredits");
         audio.stopAll();
-        audio.play("sndUIBg", true);
+        audio.play(sndUIBg, true);
         return;
     }
     if (level->room != "rBoss4") {

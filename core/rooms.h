@@ -16,8 +16,8 @@ struct LevelRoom {
     std::string_view room;
     std::string_view controller;
     int position;                // 1..4: the level's place in its chapter; boss rooms count as first
-    std::string_view background;  // the scenery, background layer 0
-    std::string_view music;
+    engine::SpriteRef background;  // the scenery, background layer 0
+    engine::SoundRef music;
     bool island;                  // the floating-island levels warm no flying monster
     bool boss;
 };

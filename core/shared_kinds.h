@@ -97,14 +97,14 @@ public:
 class oCollider : public GameObject {
     KIND(oCollider, GameObject)
 public:
-    static void declare(engine::Declare<oCollider>& d) { d.sprite("sCollider"); }
+    static void declare(engine::Declare<oCollider>& d) { d.sprite(sCollider); }
     void onCreate() override { visible = false; }
 };
 
 class oCollider2 : public GameObject {
     KIND(oCollider2, GameObject)
 public:
-    static void declare(engine::Declare<oCollider2>& d) { d.sprite("sCollider"); }
+    static void declare(engine::Declare<oCollider2>& d) { d.sprite(sCollider); }
     void onCreate() override { visible = false; }
 };
 

@@ -18,7 +18,7 @@ void oScreenControl::onCreate() {
     Globals& s = g();
     s.playerBulStrength = 1;
     s.playerHealth = 100;
-    s.expression = "sFaceNormal";
+    s.expression = sFaceNormal;
     s.viewMovement = 6;
     s.viewMovementTemp = s.viewMovement;
     s.viewCanMove = 1;
@@ -83,7 +83,7 @@ void oScreenControl::describe(nlohmann::json& out) const {
     out["posL4"] = heights.posL4;
 }
 
-void oCompanyLogo::declare(engine::Declare<oCompanyLogo>& d) { d.sprite("sCompanyLogo"); }
+void oCompanyLogo::declare(engine::Declare<oCompanyLogo>& d) { d.sprite(sCompanyLogo); }
 
 void oCompanyLogo::onCreate() {
     imageAlpha = 0;
@@ -106,7 +106,7 @@ void oCompanyLogo::onDraw(engine::Draw& d) {
 
 void oCompanyLogo::describe(nlohmann::json& out) const { out["alpha"] = imageAlpha; }
 
-void oLoadingScreen::declare(engine::Declare<oLoadingScreen>& d) { d.sprite("sLoadingScreen"); }
+void oLoadingScreen::declare(engine::Declare<oLoadingScreen>& d) { d.sprite(sLoadingScreen); }
 
 void oLoadingScreen::onCreate() { timer[0] = 180; }
 

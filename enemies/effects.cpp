@@ -12,23 +12,23 @@ constexpr double kDouble[] = {2};
 constexpr double kSparkDepth = -30, kBlastDepth = -20;
 
 // The effects, as the game's effect table gives them.
-const EffectKind kSpark{.sprite = "sSpark", .imageSpeed = 0.4, .scales = {}, .depth = kSparkDepth};
-const EffectKind kSparkRed{.sprite = "sSpark", .imageSpeed = 0.4, .scales = kSmallSpark, .tint = 0xFF0000, .depth = kSparkDepth};
-const EffectKind kSpark2{.sprite = "sSpark2", .imageSpeed = 0.4, .scales = kShotSpark, .depth = kSparkDepth};
-const EffectKind kExplosion{.sprite = "sExplosion", .imageSpeed = 0.5, .scales = {}, .depth = kBlastDepth};
-const EffectKind kExplosion2{.sprite = "sExplosion2", .imageSpeed = 0.3, .scales = kDouble, .sound = "sndShooterBlast", .depth = kBlastDepth};
-const EffectKind kExplosion3{.sprite = "sExplosion3", .imageSpeed = 0.2, .scales = {}, .depth = kBlastDepth};
-const EffectKind kExplosion4Bubble{.sprite = "sExplosion4Bubble", .imageSpeed = 2.0 / 15.0, .scales = {}, .depth = kBlastDepth};
+const EffectKind kSpark{.sprite = sSpark, .imageSpeed = 0.4, .scales = {}, .depth = kSparkDepth};
+const EffectKind kSparkRed{.sprite = sSpark, .imageSpeed = 0.4, .scales = kSmallSpark, .tint = 0xFF0000, .depth = kSparkDepth};
+const EffectKind kSpark2{.sprite = sSpark2, .imageSpeed = 0.4, .scales = kShotSpark, .depth = kSparkDepth};
+const EffectKind kExplosion{.sprite = sExplosion, .imageSpeed = 0.5, .scales = {}, .depth = kBlastDepth};
+const EffectKind kExplosion2{.sprite = sExplosion2, .imageSpeed = 0.3, .scales = kDouble, .sound = sndShooterBlast, .depth = kBlastDepth};
+const EffectKind kExplosion3{.sprite = sExplosion3, .imageSpeed = 0.2, .scales = {}, .depth = kBlastDepth};
+const EffectKind kExplosion4Bubble{.sprite = sExplosion4Bubble, .imageSpeed = 2.0 / 15.0, .scales = {}, .depth = kBlastDepth};
 
 }  // namespace
 
 void Effect::onCreate() {
-    sprite = spriteNamed(kind_.sprite);
+    sprite = spriteOf(kind_.sprite);
     depth = kind_.depth;
     imageSpeed = kind_.imageSpeed;
     imageBlend = kind_.tint;
     if (!kind_.scales.empty()) imageXscale = imageYscale = random().choose(kind_.scales);
-    if (kind_.sound) audio().play(kind_.sound, false);
+    if (kind_.sound) audio().play(kind_.sound);
 }
 
 void Effect::onStep() {

@@ -13,11 +13,11 @@ namespace kestrava {
 // How one kind of effect plays: its picture, how fast the picture runs, the scales it may be drawn at
 // (chosen uniformly on creation; none keeps what its maker gives it), its tint, and a sound.
 struct EffectKind {
-    const char* sprite;
+    engine::SpriteRef sprite;
     double imageSpeed;
     std::span<const double> scales;
     engine::Colour tint = engine::kWhite;
-    const char* sound = nullptr;
+    engine::SoundRef sound = {};
     double depth = -20;
 };
 

@@ -30,7 +30,7 @@ void oEnemyL1::onShotDown() { dieRewarded(); }
 void oEnemyL1::onPowerKill() { dieRewarded(); }
 
 void oEnemyL1::onRam(oPlayer&) {
-    audio().play("sndMonsterBlast", false);
+    audio().play(sndMonsterBlast);
     hurtShip(g(), g().enemyPower);
     create<oExplosion>(x, y);
     destroy();
@@ -51,7 +51,7 @@ void oEnemyL1::dropCandy() {
 }
 
 void oEnemyL1::dieRewarded() {
-    audio().play("sndMonsterBlast", false);
+    audio().play(sndMonsterBlast);
     addScore(kReward);
     dropCandy();
     create<oExplosion>(x, y);

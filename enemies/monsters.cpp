@@ -14,37 +14,37 @@ namespace {
 constexpr double kMonsterDepth = 20, kEyeDepth = 19;
 
 constexpr EyeKind kEyes[] = {
-    {"oMonster1Eye", EyeLook::LowerHalf},
-    {"oMonster2Eye", EyeLook::Ship},
-    {"oMonster21Eye", EyeLook::Ship},
-    {"oMonster22Eye", EyeLook::Ship},
-    {"oMonster31Eye", EyeLook::Ship},
-    {"oMonster32Eye", EyeLook::Ship},
-    {"oMonster41Eye", EyeLook::Ship},
-    {"oMonster51Eye", EyeLook::Ship},
-    {"oMonster52Eye", EyeLook::Ship},
-    {"oMonster61Eye", EyeLook::Ship},
-    {"oMonster62Eye", EyeLook::Ship},
-    {"oMonster71Eye", EyeLook::Ship},
-    {"oMonster72Eye", EyeLook::Ship},
+    {"oMonster1Eye",  sMonster1Eye,  EyeLook::LowerHalf},
+    {"oMonster2Eye",  sMonster2Eye,  EyeLook::Ship},
+    {"oMonster21Eye", sMonster21Eye, EyeLook::Ship},
+    {"oMonster22Eye", sMonster22Eye, EyeLook::Ship},
+    {"oMonster31Eye", sMonster31Eye, EyeLook::Ship},
+    {"oMonster32Eye", sMonster32Eye, EyeLook::Ship},
+    {"oMonster41Eye", sMonster41Eye, EyeLook::Ship},
+    {"oMonster51Eye", sMonster51Eye, EyeLook::Ship},
+    {"oMonster52Eye", sMonster52Eye, EyeLook::Ship},
+    {"oMonster61Eye", sMonster61Eye, EyeLook::Ship},
+    {"oMonster62Eye", sMonster62Eye, EyeLook::Ship},
+    {"oMonster71Eye", sMonster71Eye, EyeLook::Ship},
+    {"oMonster72Eye", sMonster72Eye, EyeLook::Ship},
 };
 
 // The first monster of each pair takes `monster1H`, the second `monster2H`.
 constexpr MonsterKind kMonsters[] = {
-    {"oMonster1",  &Globals::monster1H, 0, 1, {{{"oMonster1Eye", 0, -6}}}},
-    {"oMonster2",  &Globals::monster2H, 0, 1, {{{"oMonster2Eye", 0, +4}}}},
-    {"oMonster21", &Globals::monster1H, 0, 1, {{{"oMonster21Eye", 0, 0}}}},
-    {"oMonster22", &Globals::monster2H, 0, 1, {{{"oMonster22Eye", 0, -58}}}},
-    {"oMonster31", &Globals::monster1H, 0, 2, {{{"oMonster31Eye", +20, -26}, {"oMonster31Eye", -20, -26}}}},
-    {"oMonster32", &Globals::monster2H, 0, 1, {{{"oMonster32Eye", 0, -56}}}},
-    {"oMonster41", &Globals::monster1H, 0, 2, {{{"oMonster41Eye", +76, -26}, {"oMonster41Eye", -76, -26}}}},
-    {"oMonster42", &Globals::monster2H, 0, 1, {{{"oMonster41Eye", 0, -31}}}},
-    {"oMonster51", &Globals::monster1H, 0, 1, {{{"oMonster51Eye", 0, -11}}}},
-    {"oMonster52", &Globals::monster2H, 0, 1, {{{"oMonster52Eye", 0, -30}}}},
-    {"oMonster61", &Globals::monster1H, 0, 2, {{{"oMonster61Eye", +35, -44}, {"oMonster61Eye", -36, -44}}}},
-    {"oMonster62", &Globals::monster2H, 0, 1, {{{"oMonster62Eye", 0, -31}}}},
-    {"oMonster71", &Globals::monster1H, 0, 2, {{{"oMonster71Eye", -35, -67}, {"oMonster71Eye", +28, -67}}}},
-    {"oMonster72", &Globals::monster2H, 0, 1, {{{"oMonster72Eye", 0, 0}}}},
+    {"oMonster1",  sMonster1,  &Globals::monster1H, 0, 1, {{{"oMonster1Eye", 0, -6}}}},
+    {"oMonster2",  sMonster2,  &Globals::monster2H, 0, 1, {{{"oMonster2Eye", 0, +4}}}},
+    {"oMonster21", sMonster21, &Globals::monster1H, 0, 1, {{{"oMonster21Eye", 0, 0}}}},
+    {"oMonster22", sMonster22, &Globals::monster2H, 0, 1, {{{"oMonster22Eye", 0, -58}}}},
+    {"oMonster31", sMonster31, &Globals::monster1H, 0, 2, {{{"oMonster31Eye", +20, -26}, {"oMonster31Eye", -20, -26}}}},
+    {"oMonster32", sMonster32, &Globals::monster2H, 0, 1, {{{"oMonster32Eye", 0, -56}}}},
+    {"oMonster41", sMonster41, &Globals::monster1H, 0, 2, {{{"oMonster41Eye", +76, -26}, {"oMonster41Eye", -76, -26}}}},
+    {"oMonster42", sMonster42, &Globals::monster2H, 0, 1, {{{"oMonster41Eye", 0, -31}}}},
+    {"oMonster51", sMonster51, &Globals::monster1H, 0, 1, {{{"oMonster51Eye", 0, -11}}}},
+    {"oMonster52", sMonster52, &Globals::monster2H, 0, 1, {{{"oMonster52Eye", 0, -30}}}},
+    {"oMonster61", sMonster61, &Globals::monster1H, 0, 2, {{{"oMonster61Eye", +35, -44}, {"oMonster61Eye", -36, -44}}}},
+    {"oMonster62", sMonster62, &Globals::monster2H, 0, 1, {{{"oMonster62Eye", 0, -31}}}},
+    {"oMonster71", sMonster71, &Globals::monster1H, 0, 2, {{{"oMonster71Eye", -35, -67}, {"oMonster71Eye", +28, -67}}}},
+    {"oMonster72", sMonster72, &Globals::monster2H, 0, 1, {{{"oMonster72Eye", 0, 0}}}},
 };
 
 constexpr bool eyesInFamily() {
@@ -58,10 +58,7 @@ constexpr bool eyesInFamily() {
 }
 static_assert(eyesInFamily(), "every monster's eye is one of the eye family");
 
-constexpr MonsterKind kRingShooter{"oMonster2Shooting", nullptr, oMonster2Shooting::kHealth, 0, {}};
-
-// The picture of object `oX` is `sX`.
-std::string pictureOf(const char* object) { return std::string("s") + (object + 1); }
+constexpr MonsterKind kRingShooter{"oMonster2Shooting", sMonster2Shooting, nullptr, oMonster2Shooting::kHealth, 0, {}};
 
 }  // namespace
 
@@ -114,7 +111,7 @@ void GroundMonster::onFallBehind(oCollider2&) { destroy(); }
 oMonster2Shooting::oMonster2Shooting() : GroundMonster(&kRingShooter) {}
 
 void oMonster2Shooting::declare(engine::Declare<oMonster2Shooting>& d) {
-    d.sprite("sMonster2Shooting");
+    d.sprite(sMonster2Shooting);
     d.touching(&oMonster2Shooting::comesIntoView);
 }
 
@@ -164,7 +161,7 @@ void registerMonsterKinds() {
     for (const EyeKind& e : kEyes) {
         const engine::KindId id =
             kinds.addMember(e.name, eyeBase, [&e] { return std::make_unique<MonsterEye>(&e); }, false);
-        kinds.info(id).sprite = pictureOf(e.name);
+        kinds.info(id).sprite = e.picture;
         kinds.info(id).spriteSet = true;
         kinds.info(id).depth = kEyeDepth;
         kinds.info(id).depthSet = true;
@@ -176,7 +173,7 @@ void registerMonsterKinds() {
             eyes[static_cast<std::size_t>(i)] = kinds.find(m.eyes[static_cast<std::size_t>(i)].eye);
         const engine::KindId id = kinds.addMember(
             m.name, monsterBase, [&m, eyes] { return std::make_unique<GroundMonster>(&m, eyes); }, false);
-        kinds.info(id).sprite = pictureOf(m.name);
+        kinds.info(id).sprite = m.picture;
         kinds.info(id).spriteSet = true;
     }
     engine::kindOf<oMonster2Shooting>();

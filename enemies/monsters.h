@@ -23,7 +23,8 @@ enum class EyeLook {
 };
 
 struct EyeKind {
-    const char* name;  // oMonster1Eye …; the picture is the same name with `s` for `o`
+    const char* name;  // oMonster1Eye …
+    engine::SpriteRef picture;
     EyeLook look;
 };
 
@@ -33,7 +34,8 @@ struct EyePlace {
 };
 
 struct MonsterKind {
-    const char* name;          // oMonster1 …; the picture is the same name with `s` for `o`
+    const char* name;          // oMonster1 …
+    engine::SpriteRef picture;
     double Globals::*health;   // the level's health for this monster; nullptr for a fixed health
     double fixedHealth;
     int eyeCount;

@@ -11,7 +11,7 @@ constexpr double kShotDepth = -10;
 }  // namespace
 
 void oShooterBullet::declare(engine::Declare<oShooterBullet>& d) {
-    d.sprite("sShooterBullet");
+    d.sprite(sShooterBullet);
     d.depth(kShotDepth);
 }
 
@@ -35,7 +35,7 @@ void oShooterBullet::fly() {
 }
 
 void oEnemyBullet::declare(engine::Declare<oEnemyBullet>& d) {
-    d.sprite("sEnemyBullet");
+    d.sprite(sEnemyBullet);
     d.touching(&oEnemyBullet::hitShip);
 }
 
@@ -48,7 +48,7 @@ void oEnemyBullet::onCreate() {
 }
 
 void oMonsterShootingBullet::declare(engine::Declare<oMonsterShootingBullet>& d) {
-    d.sprite("sMonsterShootingBullet");
+    d.sprite(sMonsterShootingBullet);
     d.touching(&oMonsterShootingBullet::hitShip);
 }
 

@@ -17,7 +17,7 @@ void RecordingAudio::loadLengths(const std::string& indexFile) {
     }
 }
 
-SoundHandle RecordingAudio::play(std::string_view sound, bool loop) {
+SoundHandle RecordingAudio::playNamed(std::string_view sound, bool loop) {
     auto it = lengths_.find(sound);
     const long long frames = it == lengths_.end() ? 60 : std::max(1LL, it->second);
     const SoundHandle h = next_++;

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/asset_ref.h"
+
 namespace engine {
 
 using SoundHandle = long long;
@@ -15,7 +17,12 @@ constexpr SoundHandle kNoSound = 0;
 class Audio {
 public:
     virtual ~Audio() = default;
-    virtual SoundHandle play(std::string_view sound, bool loop) = 0;
+    // The game's sounds go by their constants; by name is for sounds that data files name.
+    SoundHandle play(SoundRef sound, bool loop = false) { return playNamed(sound.name, loop); }
+    void stopSound(SoundRef sound) { stopSound(sound.name); }
+    [[nodiscard]] bool isPlaying(SoundRef sound) const { return isPlaying(sound.name); }
+
+    virtual SoundHandle playNamed(std::string_view sound, bool loop) = 0;
     virtual void stop(SoundHandle handle) = 0;
     virtual void stopSound(std::string_view sound) = 0;  // every playing instance of it
     virtual void stopAll() = 0;
@@ -46,7 +53,9 @@ public:
     // Reads the baked sound index (JSON: {"sounds": {"name": {"frames": N}}}); a missing file is fine.
     void loadLengths(const std::string& indexFile);
 
-    SoundHandle play(std::string_view sound, bool loop) override;
+    using Audio::isPlaying;
+    using Audio::stopSound;
+    SoundHandle playNamed(std::string_view sound, bool loop) override;
     void stop(SoundHandle handle) override;
     void stopSound(std::string_view sound) override;
     void stopAll() override;

@@ -15,6 +15,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/asset_ref.h"
+
 namespace engine {
 
 class Instance;
@@ -33,7 +35,7 @@ struct KindInfo {
     std::string name;
     KindId parent = kNoKind;
     std::function<std::unique_ptr<Instance>()> make;
-    std::string sprite;   // picture an instance starts with ("" for none)
+    SpriteRef sprite;     // picture an instance starts with (none when empty)
     double depth = 0;     // depth an instance starts with
     bool depthSet = false;
     bool spriteSet = false;
@@ -94,8 +96,8 @@ template <typename T>
 class Declare {
 public:
     Declare(Kinds& kinds, KindId self) : kinds_(kinds), self_(self) {}
-    void sprite(std::string name) {
-        kinds_.info(self_).sprite = std::move(name);
+    void sprite(SpriteRef s) {
+        kinds_.info(self_).sprite = s;
         kinds_.info(self_).spriteSet = true;
     }
     void depth(double d) {

@@ -9,8 +9,22 @@
 namespace engine {
 
 SpriteId SpriteLibrary::add(SpriteInfo info) {
+    bound_.clear();  // a picture added later may be one a constant names
     const std::string name = info.name;
     return sprites_.add(name, std::move(info));
+}
+
+std::vector<SpriteRef> SpriteLibrary::bind(std::span<const SpriteRef> refs) {
+    std::vector<SpriteId> bound(refs.size(), kNoSprite);
+    std::vector<SpriteRef> missing;
+    for (std::size_t i = 0; i < refs.size(); ++i) {
+        if (refs[i].slot != static_cast<int>(i))
+            throw std::logic_error("picture constant \"" + std::string(refs[i].name) + "\" is not in its slot");
+        bound[i] = find(refs[i].name);
+        if (bound[i] == kNoSprite) missing.push_back(refs[i]);
+    }
+    bound_ = std::move(bound);
+    return missing;
 }
 
 void SpriteLibrary::loadManifest(const std::string& path) {

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/asset_ref.h"
 #include "engine/named_table.h"
 
 namespace engine {
@@ -35,7 +37,15 @@ public:
     void loadManifest(const std::string& path);
     // Reads every manifest.json below a folder, in path order (one per family of pictures).
     void loadManifestFolder(const std::string& folder);
-    SpriteId add(SpriteInfo info);  // replaces a picture of the same name
+    SpriteId add(SpriteInfo info);  // replaces a picture of the same name; undoes bind()
+
+    // Resolves the game's picture constants once, by their slots (refs[i] has slot i), so that
+    // resolving one later is an index. Returns the constants that have no picture here.
+    std::vector<SpriteRef> bind(std::span<const SpriteRef> refs);
+    [[nodiscard]] SpriteId resolve(SpriteRef ref) const {
+        if (ref.slot >= 0 && static_cast<std::size_t>(ref.slot) < bound_.size()) return bound_[static_cast<std::size_t>(ref.slot)];
+        return ref ? find(ref.name) : kNoSprite;
+    }
 
     [[nodiscard]] SpriteId find(std::string_view name) const { return sprites_.find(name); }
     [[nodiscard]] const SpriteInfo& info(SpriteId id) const { return sprites_.get(id); }
@@ -44,6 +54,7 @@ public:
 
 private:
     NamedTable<SpriteInfo> sprites_;
+    std::vector<SpriteId> bound_;  // by slot
 };
 
 }  // namespace engine

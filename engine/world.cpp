@@ -72,7 +72,7 @@ Instance* World::create(KindId kind, double px, double py) {
     i->kind_ = kind;
     i->x = i->xstart = i->xprevious = px;
     i->y = i->ystart = i->yprevious = py;
-    if (info.spriteSet) i->sprite = sprites_.find(info.sprite);
+    if (info.spriteSet) i->sprite = sprites_.resolve(info.sprite);
     if (info.depthSet) i->depth = info.depth;
     instances_.adopt(std::move(inst), kind);
     i->onCreate();

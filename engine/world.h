@@ -206,6 +206,8 @@ public:
     const SpriteLibrary& sprites() const { return sprites_; }
     const PathLibrary& paths() const { return paths_; }
     const ScheduleLibrary& schedules() const { return schedules_; }
+    SpriteId sprite(SpriteRef s) const { return sprites_.resolve(s); }
+    // A picture that a data file names.
     SpriteId spriteId(std::string_view name) const { return sprites_.find(name); }
 
     void setDefaultFont(std::string f) { defaultFont_ = std::move(f); }

@@ -1,7 +1,11 @@
 #include "game/game.h"
 
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
 
+#include "core/assets.h"
 #include "core/globals.h"
 #include "core/rooms.h"
 #include "game/registry.h"
@@ -9,9 +13,33 @@
 
 namespace kestrava {
 
+namespace {
+
+// Every picture constant the code names is a loaded picture, and every sound constant a baked sound:
+// art or sounds older than the code would otherwise draw nothing or play silence.
+void checkConstants(GameData& data, const Folders& folders, bool art, bool text) {
+    for (const engine::SpriteRef missing : data.sprites.bind(kSprites)) {
+        const bool label = missing.slot >= kArtSpriteCount;
+        if (label ? text : art)
+            throw std::runtime_error((label ? folders.text() : folders.art()) + ": has no picture \"" +
+                                     std::string(missing.name) + "\", which the game names");
+    }
+    const std::string index = folders.sounds() + "/index.json";
+    if (!std::filesystem::exists(index)) return;
+    const nlohmann::json baked = engine::readJsonFile(index);
+    for (const engine::SoundRef s : kSounds)
+        if (!baked.contains("sounds") || !baked["sounds"].contains(s.name))
+            throw std::runtime_error(index + ": has no sound \"" + std::string(s.name) + "\", which the game names");
+}
+
+}  // namespace
+
 void loadGameData(GameData& data, const Folders& folders) {
-    if (std::filesystem::is_directory(folders.art())) data.sprites.loadManifestFolder(folders.art());
-    if (std::filesystem::is_directory(folders.text())) data.sprites.loadManifestFolder(folders.text());
+    const bool art = std::filesystem::is_directory(folders.art());
+    const bool text = std::filesystem::is_directory(folders.text());
+    if (art) data.sprites.loadManifestFolder(folders.art());
+    if (text) data.sprites.loadManifestFolder(folders.text());
+    checkConstants(data, folders, art, text);
     const std::string paths = folders.data() + "/paths.json";
     if (std::filesystem::exists(paths)) data.paths.load(paths);
     // The schedules' actions name kinds and paths, checked as they are read.

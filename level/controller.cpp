@@ -168,8 +168,8 @@ void LevelController::onCreate() {
     if (level_->kind != LevelKind::Boss4) startSchedule();
     if (level_->kind == LevelKind::Boss4) {
         // Its room has no warm-up of its own: load the first pictures it shows before play.
-        world().warmTexture(spriteNamed("sMonster1"));
-        world().warmTexture(spriteNamed("bL1Tree1"));
+        world().warmTexture(spriteOf(sMonster1));
+        world().warmTexture(spriteOf(bL1Tree1));
     }
 }
 

@@ -101,8 +101,8 @@ double oSurfaceResize::pointerOffset() const {
 
 void oSurfaceResize::onDrawAfter(engine::Draw& d) {
     const engine::View& v = view();
-    d.sprite(spriteNamed("sWay"), 0, v.x + kWayX, v.y + kWayY);
-    d.sprite(spriteNamed("sPointer"), 0, v.x + kWayX, v.y + pointerOffset());
+    d.sprite(spriteOf(sWay), 0, v.x + kWayX, v.y + kWayY);
+    d.sprite(spriteOf(sPointer), 0, v.x + kWayX, v.y + pointerOffset());
 }
 
 void oSurfaceResize::describe(nlohmann::json& out) const {
@@ -129,7 +129,7 @@ void oSurfaceResizeBoss::onStep() {
 
 void oEmptyCollider::declare(engine::Declare<oEmptyCollider>& d) {
     // The view-top collider's own bar: wherever the marker stands across the room, the two meet.
-    d.sprite("sCollider");
+    d.sprite(sCollider);
     d.touching(&oEmptyCollider::comesIntoView);
 }
 

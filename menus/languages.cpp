@@ -20,7 +20,7 @@ int nextLanguage(double language) {
 
 // ---- the language button ------------------------------------------------------------------------
 
-void oLanguage::declare(engine::Declare<oLanguage>& d) { d.sprite("sLanguage"); }
+void oLanguage::declare(engine::Declare<oLanguage>& d) { d.sprite(sLanguage); }
 
 void oLanguage::onCreate() {
     imageSpeed = 0;
@@ -33,7 +33,7 @@ void oLanguage::onLeave() { imageIndex = 0; }
 
 void oLanguage::onRelease() {
     imageIndex = 0;
-    audio().play("sndUIButton", false);
+    audio().play(sndUIButton);
     timer[0] = kDelay;
 }
 
@@ -51,7 +51,7 @@ void oLanguage::onDraw(engine::Draw& d) {
 
 // ---- the flag -----------------------------------------------------------------------------------
 
-void oFlags::declare(engine::Declare<oFlags>& d) { d.sprite("sFlags"); }
+void oFlags::declare(engine::Declare<oFlags>& d) { d.sprite(sFlags); }
 
 void oFlags::onCreate() {
     imageSpeed = 0;

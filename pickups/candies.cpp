@@ -14,7 +14,7 @@ namespace {
 constexpr double kLostMargin = 300;
 }  // namespace
 
-void oPickupAnim::declare(engine::Declare<oPickupAnim>& d) { d.sprite("sPickupAnim"); }
+void oPickupAnim::declare(engine::Declare<oPickupAnim>& d) { d.sprite(sPickupAnim); }
 
 // ---- the pull ----------------------------------------------------------------------------------
 
@@ -41,15 +41,15 @@ void PulledPickup::describe(nlohmann::json& out) const { out["spd"] = spd; }
 // ---- candies -----------------------------------------------------------------------------------
 
 template <typename T>
-void Candy::declareCandy(engine::Declare<T>& d, std::string picture) {
-    d.sprite(std::move(picture));
+void Candy::declareCandy(engine::Declare<T>& d, engine::SpriteRef picture) {
+    d.sprite(picture);
     declarePull(d);
     d.template touching<oPlayer>(&Candy::taken);
 }
 
-void oCandy1::declare(engine::Declare<oCandy1>& d) { declareCandy(d, "sCandy1"); }
-void oCandy2::declare(engine::Declare<oCandy2>& d) { declareCandy(d, "sCandy2"); }
-void oCandy3::declare(engine::Declare<oCandy3>& d) { declareCandy(d, "sCandy3"); }
+void oCandy1::declare(engine::Declare<oCandy1>& d) { declareCandy(d, sCandy1); }
+void oCandy2::declare(engine::Declare<oCandy2>& d) { declareCandy(d, sCandy2); }
+void oCandy3::declare(engine::Declare<oCandy3>& d) { declareCandy(d, sCandy3); }
 
 void Candy::onStep() {
     imageAngle += rotSpd;
@@ -58,7 +58,7 @@ void Candy::onStep() {
 }
 
 void Candy::taken(oPlayer&) {
-    audio().play(kind_.sound, false);
+    audio().play(kind_.sound);
     create<oPickupAnim>(x, y);
     g().tempCandies += kind_.value;
     destroy();
@@ -72,7 +72,7 @@ void Candy::describe(nlohmann::json& out) const {
 // ---- the star and the health pickup ----------------------------------------------------------
 
 void oStar::declare(engine::Declare<oStar>& d) {
-    d.sprite("sStar");
+    d.sprite(sStar);
     declarePull(d);
     d.touching(&oStar::taken);
 }
@@ -80,13 +80,13 @@ void oStar::declare(engine::Declare<oStar>& d) {
 void oStar::taken(oPlayer&) { destroy(); }
 
 void oPickupHealth::declare(engine::Declare<oPickupHealth>& d) {
-    d.sprite("sPickupHealth");
+    d.sprite(sPickupHealth);
     d.touching(&oPickupHealth::taken);
 }
 
 void oPickupHealth::taken(oPlayer&) {
     create<oPickupAnim>(x, y);
-    audio().play("sndHealthPickup", false);
+    audio().play(sndHealthPickup);
     g().playerHealth = clampHealth(g().playerHealth + kHeal);
     destroy();
 }

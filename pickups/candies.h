@@ -45,14 +45,14 @@ protected:
 // One row per candy: what taking it is worth, what it sounds like, and how fast it spins.
 struct CandyKind {
     double value;
-    std::string_view sound;
+    engine::SoundRef sound;
     double rotSpd;  // degrees per frame
 };
 
 // clang-format off
-inline constexpr CandyKind kCandy1{ 1, "sndCandyPickup",        1};  // dropped by killed enemies
-inline constexpr CandyKind kCandy2{40, "sndCandySpecialPickup", 0};  // placed in the level rooms
-inline constexpr CandyKind kCandy3{40, "sndCandySpecialPickup", 1};  // placed in the level rooms
+inline constexpr CandyKind kCandy1{ 1, sndCandyPickup,        1};  // dropped by killed enemies
+inline constexpr CandyKind kCandy2{40, sndCandySpecialPickup, 0};  // placed in the level rooms
+inline constexpr CandyKind kCandy3{40, sndCandySpecialPickup, 1};  // placed in the level rooms
 // clang-format on
 
 class Candy : public PulledPickup {
@@ -66,7 +66,7 @@ public:
 protected:
     explicit Candy(const CandyKind& kind) : rotSpd(kind.rotSpd), kind_(kind) {}
     template <typename T>
-    static void declareCandy(engine::Declare<T>& d, std::string picture);
+    static void declareCandy(engine::Declare<T>& d, engine::SpriteRef picture);
     void taken(oPlayer& ship);
 
 private:

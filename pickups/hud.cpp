@@ -8,7 +8,7 @@
 
 namespace kestrava {
 
-void oHealth::declare(engine::Declare<oHealth>& d) { d.sprite("sHealth"); }
+void oHealth::declare(engine::Declare<oHealth>& d) { d.sprite(sHealth); }
 
 double oHealth::filledWidth() const { return std::clamp(kFullWidth * g().playerHealth / kHealthMax, 0.0, kFullWidth); }
 
@@ -16,10 +16,10 @@ void oHealth::onDrawAfter(engine::Draw& d) {
     drawSelf(d);
     const double w = filledWidth();
     if (w <= 0) return;
-    d.spritePart(spriteNamed("sHealthBarFull"), 0, 0, 0, w, kFullHeight, x + kFillLeft, y + kFillTop);
+    d.spritePart(spriteOf(sHealthBarFull), 0, 0, 0, w, kFullHeight, x + kFillLeft, y + kFillTop);
 }
 
-void oCandyBar::declare(engine::Declare<oCandyBar>& d) { d.sprite("sCandyBar"); }
+void oCandyBar::declare(engine::Declare<oCandyBar>& d) { d.sprite(sCandyBar); }
 
 void oCandyBar::onCreate() { g().tempCandies = 0; }
 

@@ -15,14 +15,14 @@ constexpr double kWinBoxLeft = -50, kWinBoxBelowTop = kMenuRoomHeight + 17304;
 }  // namespace
 
 void oFinish::declare(engine::Declare<oFinish>& d) {
-    d.sprite("sFinish");
+    d.sprite(sFinish);
     d.depth(10);  // painted on the level, so the ship and its flame fly over it
 }
 
 void oFinish::onCreate() { create<oFin>(x, y); }
 
 void oFin::declare(engine::Declare<oFin>& d) {
-    d.sprite("sFinish");
+    d.sprite(sFinish);
     d.touching(&oFin::comesIntoView);
 }
 
@@ -45,7 +45,7 @@ void oFin::onTimer(int n) {
                 p.timer[oPlayer::kLeave] = kLeaveFrames;
                 p.setVspeed(-(g().viewMovement + kLeaveBoost));
             });
-            audio().play("sndHeroShout", false);
+            audio().play(sndHeroShout);
             return;
         case kWinBox: {
             const engine::View& v = view();

@@ -27,21 +27,21 @@ struct Directions {
 struct Pattern {
     Cadence cadence;
     Bullet bullet;
-    const char* picture;  // nullptr: the bullet's own
+    engine::SpriteRef picture;  // empty: the bullet's own
     Directions directions;
     double strength;      // what the pattern's pickup sets `playerBulStrength` to
 };
 
 constexpr Pattern kPatterns[] = {
-    /* 1 */ {kSteady, Bullet::One,   nullptr,          {1, {90}},                                   1},
-    /* 2 */ {kSteady, Bullet::One,   "sPlayerBullet2", {1, {90}},                                   1.5},
-    /* 3 */ {kSteady, Bullet::One,   "sPlayerBullet3", {0, {}},  /* the sweep, below */             1.5},
-    /* 4 */ {kSteady, Bullet::One,   "sPlayerBullet4", {3, {80, 90, 100}},                          1.75},
-    /* 5 */ {kSteady, Bullet::One,   "sPlayerBullet5", {5, {45, 90, 135, 225, 315}},                2},
-    /* 6 */ {kSteady, Bullet::One,   "sPlayerBullet6", {5, {45, 90, 135, 225, 315}},                2.25},
-    /* 7 */ {kBurst7, Bullet::One,   "sPlayerBullet7", {4, {40, 70, 110, 140}},                     2.25},
-    /* 8 */ {kBurst8, Bullet::Eight, nullptr,          {5, {30, 60, 90, 120, 150}},                 2.5},
-    /* 9 */ {kSteady, Bullet::One,   "sPlayerBullet9", {11, {30, 60, 90, 120, 150, 180, 210, 240, 270, 300, 330}}, 2.75},
+    /* 1 */ {kSteady, Bullet::One,   {},             {1, {90}},                                   1},
+    /* 2 */ {kSteady, Bullet::One,   sPlayerBullet2, {1, {90}},                                   1.5},
+    /* 3 */ {kSteady, Bullet::One,   sPlayerBullet3, {0, {}},  /* the sweep, below */             1.5},
+    /* 4 */ {kSteady, Bullet::One,   sPlayerBullet4, {3, {80, 90, 100}},                          1.75},
+    /* 5 */ {kSteady, Bullet::One,   sPlayerBullet5, {5, {45, 90, 135, 225, 315}},                2},
+    /* 6 */ {kSteady, Bullet::One,   sPlayerBullet6, {5, {45, 90, 135, 225, 315}},                2.25},
+    /* 7 */ {kBurst7, Bullet::One,   sPlayerBullet7, {4, {40, 70, 110, 140}},                     2.25},
+    /* 8 */ {kBurst8, Bullet::Eight, {},             {5, {30, 60, 90, 120, 150}},                 2.5},
+    /* 9 */ {kSteady, Bullet::One,   sPlayerBullet9, {11, {30, 60, 90, 120, 150, 180, 210, 240, 270, 300, 330}}, 2.75},
 };
 
 // Pattern 3's pair sweeps between 70 and 110 degrees, turning back at either end.
@@ -58,7 +58,7 @@ void shoot(oPlayer& self, const Pattern& p, double direction) {
                             : self.create<oPlayerBullet1>(self.x, self.y - kMuzzle);
     b.setMotion(direction, oPlayerBullet1::kSpeed);
     b.imageAngle = direction - 90;
-    if (p.picture) b.sprite = self.spriteNamed(p.picture);
+    if (p.picture) b.sprite = self.spriteOf(p.picture);
 }
 
 void volley(oPlayer& self, int n) {
@@ -100,11 +100,11 @@ void runFirePattern(oPlayer& self, int pattern) {
 double patternStrength(int pattern) { return patternOf(pattern).strength; }
 
 void oPlayerBullet1::declare(engine::Declare<oPlayerBullet1>& d) {
-    d.sprite("sPlayerBullet1");
+    d.sprite(sPlayerBullet1);
     d.depth(1);  // under the ship, so a shot leaves from beneath its nose
 }
 
-void oPlayerBullet8::declare(engine::Declare<oPlayerBullet8>& d) { d.sprite("sPlayerBullet8"); }
+void oPlayerBullet8::declare(engine::Declare<oPlayerBullet8>& d) { d.sprite(sPlayerBullet8); }
 
 void oPlayerBullet1::onStep() {
     // The bounds keep to the 960 x 1440 logical screen whatever the view's real size, and reach

@@ -24,13 +24,13 @@ constexpr double kShadowFocusX = 576, kShadowFocusBelowTop = 864;
 constexpr double kFaceX = 2, kFaceY = -72;
 
 // Character 1..6 chooses the ship's picture and nothing else; any other character flies ship 1.
-constexpr std::array<const char*, 6> kShipPictures = {"sPlayer1", "sPlayer2", "sPlayer3",
-                                                      "sPlayer4", "sPlayer5", "sPlayer6"};
+constexpr std::array<engine::SpriteRef, 6> kShipPictures = {sPlayer1, sPlayer2, sPlayer3,
+                                                           sPlayer4, sPlayer5, sPlayer6};
 
 }  // namespace
 
 void oPlayer::declare(engine::Declare<oPlayer>& d) {
-    d.sprite("sPlayer1");
+    d.sprite(sPlayer1);
     d.touching(&oPlayer::hitByEnemy);
     d.touching(&oPlayer::hitByShot);
 }
@@ -50,7 +50,7 @@ void oPlayer::onCreate() {
     bulletVolume = 1;
     bulletGap = 7;
     g().dirVar = 1;
-    g().expression = "sFaceNormal";
+    g().expression = sFaceNormal;
     bulletType = 1;
     g().playerBulStrength = 1;
 
@@ -63,7 +63,7 @@ void oPlayer::onCreate() {
 
     const double type = g().playerType;
     const bool known = type >= 1 && type <= 6 && type == static_cast<int>(type);
-    sprite = spriteNamed(known ? kShipPictures[static_cast<std::size_t>(type) - 1] : kShipPictures[0]);
+    sprite = spriteOf(known ? kShipPictures[static_cast<std::size_t>(type) - 1] : kShipPictures[0]);
     if (type == 3) g().bullet3Angle = 75;
 
     setVspeed(-(g().viewMovement + kEntryBoost));
@@ -126,9 +126,9 @@ void oPlayer::onTimer(int n) {
             explode();
             return;
         }
-        case kHurtFace: g().expression = "sFaceNormal"; return;
+        case kHurtFace: g().expression = sFaceNormal; return;
         case kCheerFace:
-            g().expression = "sFaceCheer";
+            g().expression = sFaceCheer;
             timer[kCheerFace] = 1;
             return;
         case kPickupEnd:
@@ -160,7 +160,7 @@ void oPlayer::explode() {
 }
 
 void oPlayer::hurt() {
-    g().expression = "sFaceHurt";
+    g().expression = sFaceHurt;
     timer[kHurtFace] = kHurtFrames;
 }
 
@@ -175,7 +175,7 @@ void oPlayer::onReleaseAnywhere() { dragged = 0; }
 
 void oPlayer::onDraw(engine::Draw& d) {
     drawSelf(d);
-    const engine::SpriteId face = spriteNamed(g().expression);
+    const engine::SpriteId face = spriteOf(g().expression);
     if (world().sprites().valid(face)) d.sprite(face, 0, x + kFaceX, y + kFaceY);
 }
 
@@ -193,14 +193,14 @@ void oPlayer::describe(nlohmann::json& out) const {
 }
 
 void oFire::declare(engine::Declare<oFire>& d) {
-    d.sprite("sFire");
+    d.sprite(sFire);
     d.depth(-1);
 }
 
 void oFire::onCreate() { imageSpeed = 1.0 / 3; }
 
 void oStarCollector::declare(engine::Declare<oStarCollector>& d) {
-    d.sprite("sStarCollector");
+    d.sprite(sStarCollector);
     d.depth(1);
 }
 
@@ -210,12 +210,12 @@ void oStarCollector::onCreate() {
 }
 
 void oPlayerShadow::declare(engine::Declare<oPlayerShadow>& d) {
-    d.sprite("sPlayerShadow");
+    d.sprite(sPlayerShadow);
     d.depth(10);  // on the ground, beneath the ship and its shots
 }
 
 void oHeroBlast::declare(engine::Declare<oHeroBlast>& d) {
-    d.sprite("sHeroBlast");
+    d.sprite(sHeroBlast);
     d.depth(-1);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/forward_kinds.h"
+#include "core/labels.h"
 #include "core/links.h"
 #include "core/save.h"
 #include "core/shared_kinds.h"
@@ -102,7 +103,7 @@ void ResultBox::arrive() {
 void ResultBox::startRolling() {
     if (rollingStarted_) return;
     rollingStarted_ = true;
-    rolling = audio().play("sndScoreRolling", false);
+    rolling = audio().play(sndScoreRolling);
 }
 
 void ResultBox::onTimer(int n) {
@@ -118,7 +119,7 @@ void ResultBox::onTimer(int n) {
                 return;
             }
             if (rolling != engine::kNoSound) audio().stop(rolling);
-            audio().play("sndScoreRollingStop", false);
+            audio().play(sndScoreRollingStop);
             if (best == 1) bestScore() = levelScore();
             return;
         default: return;
@@ -126,7 +127,7 @@ void ResultBox::onTimer(int n) {
 }
 
 void ResultBox::drawLabel(engine::Draw& d, double label, double dx, double dy) const {
-    const engine::SpriteId s = spriteNamed("sLabel" + wholeNumber(label));
+    const engine::SpriteId s = labelSprite(world(), label);
     if (world().sprites().valid(s)) d.sprite(s, 0, x + dx, y + dy);
 }
 
@@ -167,7 +168,7 @@ void ResultBox::describe(nlohmann::json& out) const {
 // ---- the win box ----------------------------------------------------------------------------------
 
 void oWinBox::declare(engine::Declare<oWinBox>& d) {
-    d.sprite("sWinBox");
+    d.sprite(sWinBox);
     d.depth(kBoxDepth);
 }
 
@@ -176,9 +177,9 @@ void oWinBox::onCreate() {
     engine::World& w = world();
 
     audio().stopAll();
-    audio().play("sndYouWin", false);
+    audio().play(sndYouWin);
     if (std::ranges::find(kBossLevels, static_cast<int>(s.currentLevel)) != std::end(kBossLevels))
-        audio().play("sndBossBlast", false);
+        audio().play(sndBossBlast);
 
     w.deactivateRegion(kTopScreen, false, this);
     // The screen shake sleeps with the surface object below; a tilt it leaves behind would stay.
@@ -278,7 +279,7 @@ void oWinStarsGenerator::onStep() {
 void oWinStarsGenerator::onTimer(int n) {
     switch (n) {
         case kBang:
-            audio().play("sndFireworks", false);
+            audio().play(sndFireworks);
             timer[kBang] = random().choose(std::span<const int>(kBangBeats));
             return;
         case kBurst: {
@@ -297,19 +298,19 @@ void oWinStarsGenerator::onTimer(int n) {
 }
 
 void oWinStars::declare(engine::Declare<oWinStars>& d) {
-    d.sprite("sWinStars");
+    d.sprite(sWinStars);
     d.depth(kFireworksDepth);
 }
 
 void oWinStars2::declare(engine::Declare<oWinStars2>& d) {
-    d.sprite("sWinStars2");
+    d.sprite(sWinStars2);
     d.depth(kFireworksDepth);
 }
 
 // ---- the game-over box ----------------------------------------------------------------------------
 
 void oGameOverBox::declare(engine::Declare<oGameOverBox>& d) {
-    d.sprite("sGameOverBox");
+    d.sprite(sGameOverBox);
     d.depth(kBoxDepth);
 }
 
@@ -323,7 +324,7 @@ void oGameOverBox::onCreate() {
     Globals& s = g();
 
     audio().stopAll();
-    audio().play("sndGameOver", false);
+    audio().play(sndGameOver);
 
     rolling = engine::kNoSound;
     setVspeed(-kRiseSpeed);
@@ -382,7 +383,7 @@ void oGameOverBox::describe(nlohmann::json& out) const {
 }
 
 void oGameOverCry::declare(engine::Declare<oGameOverCry>& d) {
-    d.sprite("sCryingFace");
+    d.sprite(sCryingFace);
     d.depth(kBoxButtonDepth);
 }
 

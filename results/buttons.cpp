@@ -19,7 +19,7 @@ void resetRun(Globals& s, double scroll) {
 
 void toChapterSelect(engine::World& w) {
     w.audio().stopAll();
-    w.audio().play("sndUIBg", true);
+    w.audio().play(sndUIBg, true);
     w.goTo(std::string(kChapterSelect));
 }
 
@@ -34,7 +34,7 @@ void BoxButton::onRelease() {
     visible = true;
     // One release is enough: a second tap while the first is on its way would only start it over.
     if (pending()) return;
-    audio().play("sndUIButton", false);
+    audio().play(sndUIButton);
     released();
     timer[kAction] = delay();
 }
@@ -52,14 +52,14 @@ void BoxButton::onTimer(int n) {
 }
 
 void oButtonLevels::declare(engine::Declare<oButtonLevels>& d) {
-    d.sprite("sButtonLevels");
+    d.sprite(sButtonLevels);
     d.depth(kBoxButtonDepth);
 }
 
 void oButtonLevels::released() {
     // The click is cut short by the menu's music.
     audio().stopAll();
-    audio().play("sndUIBg", true);
+    audio().play(sndUIBg, true);
 }
 
 void oButtonLevels::act() {
@@ -69,7 +69,7 @@ void oButtonLevels::act() {
 }
 
 void oButtonRestart::declare(engine::Declare<oButtonRestart>& d) {
-    d.sprite("sButtonRestart");
+    d.sprite(sButtonRestart);
     d.depth(kBoxButtonDepth);
 }
 
@@ -80,7 +80,7 @@ void oButtonRestart::act() {
 }
 
 void oButtonNext::declare(engine::Declare<oButtonNext>& d) {
-    d.sprite("sButtonNext");
+    d.sprite(sButtonNext);
     d.depth(kBoxButtonDepth);
 }
 
@@ -110,12 +110,12 @@ void oButtonNext::act() {
 void ResumeButton::act() { resumeLevel(world()); }
 
 void oButtonPlay::declare(engine::Declare<oButtonPlay>& d) {
-    d.sprite("sButtonPlay");
+    d.sprite(sButtonPlay);
     d.depth(kBoxButtonDepth);
 }
 
 void oButtonClose::declare(engine::Declare<oButtonClose>& d) {
-    d.sprite("sButtonClose");
+    d.sprite(sButtonClose);
     d.depth(kBoxButtonDepth);
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/labels.h"
 #include "core/links.h"
 #include "core/shared_kinds.h"
 #include "results/boxes.h"
@@ -30,13 +31,13 @@ double restingLeft(const engine::View& v) { return v.x + v.w / 2 - oPauseBox::kH
 
 // ---- the pause button -----------------------------------------------------------------------------
 
-void oPause::declare(engine::Declare<oPause>& d) { d.sprite("sPause"); }
+void oPause::declare(engine::Declare<oPause>& d) { d.sprite(sPause); }
 
 void oPause::pauseLevel() {
     imageIndex = kNormal;
     const engine::View& v = view();
     view().angle = 0;
-    audio().play("sndUIButton", false);
+    audio().play(sndUIButton);
     create<oPauseBox>(restingLeft(v) + oPauseBox::kSlideIn, v.y + v.h / 2 - oPauseBox::kHalfHeight);
 }
 
@@ -50,7 +51,7 @@ void oPause::onFocusLost() { pauseOnFocusLoss(world()); }
 // ---- the pause box --------------------------------------------------------------------------------
 
 void oPauseBox::declare(engine::Declare<oPauseBox>& d) {
-    d.sprite("sPauseBox");
+    d.sprite(sPauseBox);
     d.depth(kBoxDepth);
 }
 
@@ -116,7 +117,7 @@ void oPauseBox::onDrawAfter(engine::Draw& d) {
     const Globals& s = g();
     drawSelf(d);
     auto label = [&](double picture, Offset o) {
-        const engine::SpriteId p = spriteNamed("sLabel" + std::to_string(static_cast<long long>(std::llround(picture))));
+        const engine::SpriteId p = labelSprite(world(), picture);
         if (world().sprites().valid(p)) d.sprite(p, 0, x + o.x, y + o.y);
     };
     label(s.UPause, kTitle);

@@ -9,14 +9,14 @@
 namespace kestrava {
 
 namespace {
-constexpr std::array<const char*, 3> kCloudPictures = {"sCloud1", "sCloud2", "sCloud3"};
+constexpr std::array<engine::SpriteRef, 3> kCloudPictures = {sCloud1, sCloud2, sCloud3};
 constexpr double kFasterAfterSlow = 6, kFasterAfterFast = 7;
 // A cloud this far below the view has passed for good: the view never goes back down.
 constexpr double kGoneBelow = kBaseViewHeight;
 }  // namespace
 
 void oCloud::declare(engine::Declare<oCloud>& d) {
-    d.sprite("sCloud1");
+    d.sprite(sCloud1);
     d.depth(kDepth);
 }
 
@@ -28,7 +28,7 @@ void oCloud::onCreate() {
 }
 
 void oCloud::showPicture() {
-    sprite = spriteNamed(kCloudPictures[static_cast<std::size_t>(picture - 1)]);
+    sprite = spriteOf(kCloudPictures[static_cast<std::size_t>(picture - 1)]);
     pictureDue_ = false;
 }
 

@@ -11,12 +11,12 @@ namespace {
 // clang-format off
 constexpr IslandPiece kIslandChain[] = {
     // piece    picture  successor  at x   turning
-    {"oBG1",  "sBG1",  "oBG11", 1040, -1},
-    {"oBG11", "sBG11", "oBG2",   112, +1},
-    {"oBG2",  "sBG2",  "oBG21", 1040,  0},
-    {"oBG21", "sBG21", "oBG3",   112,  0},
-    {"oBG3",  "sBG3",  "oBG31", 1040,  0},
-    {"oBG31", "sBG31", "oBG1",   112,  0},
+    {"oBG1",  sBG1,   "oBG11", 1040, -1},
+    {"oBG11", sBG11,  "oBG2",   112, +1},
+    {"oBG2",  sBG2,   "oBG21", 1040,  0},
+    {"oBG21", sBG21,  "oBG3",   112,  0},
+    {"oBG3",  sBG3,   "oBG31", 1040,  0},
+    {"oBG31", sBG31,  "oBG1",   112,  0},
 };
 // clang-format on
 
@@ -34,7 +34,7 @@ std::span<const IslandPiece> islandChain() { return kIslandChain; }
 
 void FloatingIsland::onCreate() {
     depth = kDepth;
-    if (piece_) sprite = spriteNamed(piece_->picture);
+    if (piece_) sprite = spriteOf(piece_->picture);
     timer[0] = static_cast<int>(g().bgSpawnTime);
 }
 

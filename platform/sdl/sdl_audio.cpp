@@ -120,9 +120,9 @@ int SdlAudio::channelOf(engine::SoundHandle handle) const {
     return -1;
 }
 
-engine::SoundHandle SdlAudio::play(std::string_view sound, bool loop) {
+engine::SoundHandle SdlAudio::playNamed(std::string_view sound, bool loop) {
     waitForDevice();
-    if (silent_) return silent_->play(sound, loop);
+    if (silent_) return silent_->playNamed(sound, loop);
     auto it = sounds_.find(sound);
     if (it == sounds_.end()) return engine::kNoSound;
     Mix_Chunk* chunk = chunkFor(*it->second);

@@ -34,7 +34,9 @@ public:
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    engine::SoundHandle play(std::string_view sound, bool loop) override;
+    using engine::Audio::isPlaying;
+    using engine::Audio::stopSound;
+    engine::SoundHandle playNamed(std::string_view sound, bool loop) override;
     void stop(engine::SoundHandle handle) override;
     void stopSound(std::string_view sound) override;
     void stopAll() override;

@@ -194,7 +194,7 @@ struct LevelRun : gametest::GameFixture {
             for (const auto& e : events) r.touches += headless::formatEvent(next, e) + "\n";
             world->step(events);
             r.lowest = std::min(r.lowest, g().playerHealth);
-            if (r.finishSeen < 0 && g().expression == "sFaceCheer") r.finishSeen = world->roomFrame();
+            if (r.finishSeen < 0 && g().expression.name == "sFaceCheer") r.finishSeen = world->roomFrame();
         }
         for (const engine::Instance* i : world->allInstances()) r.winBox |= i->kind() == winBox;
         r.health = g().playerHealth;

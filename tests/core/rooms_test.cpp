@@ -70,7 +70,7 @@ TEST_F(Rooms, EveryRoomHoldsWhatItsPlayNeedsInCreationOrder) {
         }
         // The scenery is background layer 0, repeating down the level.
         ASSERT_FALSE(room.backgrounds.empty());
-        EXPECT_EQ(room.backgrounds[0].picture, level->background);
+        EXPECT_EQ(room.backgrounds[0].picture, level->background.name);
         EXPECT_NE(room.backgrounds[0].sprite, engine::kNoSprite);
         EXPECT_TRUE(room.backgrounds[0].tileY);
     }
@@ -86,7 +86,7 @@ class LevelStart : public GameFixture, public ::testing::WithParamInterface<Musi
 TEST_P(LevelStart, StopsTheMenuMusicAndLoopsTheLevelsOwn) {
     launch(GetParam().room);
     steps(2);
-    audio.play("sndUIBg", true);
+    audio.playNamed("sndUIBg", true);
     steps(1);
     ASSERT_EQ(world->roomName(), GetParam().room);
     EXPECT_FALSE(audio.isPlaying("sndUIBg"));

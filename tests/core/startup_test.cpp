@@ -16,7 +16,7 @@ TEST_F(StartUp, GivesTheGameStateItsStartValues) {
     EXPECT_EQ(s.viewMovement, 6);
     EXPECT_EQ(s.viewMovementTemp, 6);
     EXPECT_EQ(s.viewCanMove, 1);
-    EXPECT_EQ(s.expression, "sFaceNormal");
+    EXPECT_EQ(s.expression.name, "sFaceNormal");
     EXPECT_EQ(s.bulletPickupTime, 600);
     EXPECT_EQ(s.bgSpawnTime, 300);
     EXPECT_EQ(s.turrentRot, 1);

@@ -17,7 +17,7 @@ void note(const std::string& s) {
 struct oTestTarget : engine::Instance {
     KIND(oTestTarget, engine::Instance)
 public:
-    static void declare(engine::Declare<oTestTarget>& d) { d.sprite("sBox"); }
+    static void declare(engine::Declare<oTestTarget>& d) { d.sprite(engine::SpriteRef{"sBox"}); }
 };
 
 // Records every reaction with the frame it ran in, and where it stood.
@@ -25,7 +25,7 @@ struct oTestRecorder : engine::Instance {
     KIND(oTestRecorder, engine::Instance)
 public:
     static void declare(engine::Declare<oTestRecorder>& d) {
-        d.sprite("sBox");
+        d.sprite(engine::SpriteRef{"sBox"});
         d.touching(&oTestRecorder::touchTarget);
     }
     void onCreate() override {
@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct oTestDepth : engine::Instance {
     KIND(oTestDepth, engine::Instance)
 public:
-    static void declare(engine::Declare<oTestDepth>& d) { d.sprite("sBox"); }
+    static void declare(engine::Declare<oTestDepth>& d) { d.sprite(engine::SpriteRef{"sBox"}); }
     void onDraw(engine::Draw& d) override {
         d.setColour(0xFF0000);
         d.setAlpha(0.5);
@@ -161,7 +161,7 @@ struct oTestAnim : engine::Instance {
     KIND(oTestAnim, engine::Instance)
 public:
     int ends = 0;
-    static void declare(engine::Declare<oTestAnim>& d) { d.sprite("sAnim"); }
+    static void declare(engine::Declare<oTestAnim>& d) { d.sprite(engine::SpriteRef{"sAnim"}); }
     void onAnimationEnd() override { ++ends; }
 };
 

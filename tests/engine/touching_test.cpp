@@ -12,7 +12,7 @@ using enginetest::WorldFixture;
 struct oTestEnemy : engine::Instance {
     KIND(oTestEnemy, engine::Instance)
 public:
-    static void declare(engine::Declare<oTestEnemy>& d) { d.sprite("sBox"); }
+    static void declare(engine::Declare<oTestEnemy>& d) { d.sprite(engine::SpriteRef{"sBox"}); }
 };
 struct oTestMonster : oTestEnemy {
     KIND(oTestMonster, oTestEnemy)
@@ -24,7 +24,7 @@ public:
     int hits = 0;
     bool kills = false;
     static void declare(engine::Declare<oTestBullet>& d) {
-        d.sprite("sBall");
+        d.sprite(engine::SpriteRef{"sBall"});
         d.touching(&oTestBullet::hit);
     }
     void hit(oTestEnemy& e) {
@@ -38,7 +38,7 @@ struct oTestShip : engine::Instance {
 public:
     int touched = 0;
     static void declare(engine::Declare<oTestShip>& d) {
-        d.sprite("sBox");
+        d.sprite(engine::SpriteRef{"sBox"});
         d.touching(&oTestShip::touch);
     }
     void touch(oTestEnemy&) { ++touched; }
@@ -138,7 +138,7 @@ struct oTestLateShip : engine::Instance {
 public:
     int touched = 0;
     static void declare(engine::Declare<oTestLateShip>& d) {
-        d.sprite("sBox");
+        d.sprite(engine::SpriteRef{"sBox"});
         d.touchingKind("oTestLateComer", &oTestLateShip::touch);
     }
     void touch(engine::Instance&) { ++touched; }
@@ -146,7 +146,7 @@ public:
 struct oTestLateComer : engine::Instance {
     KIND(oTestLateComer, engine::Instance)
 public:
-    static void declare(engine::Declare<oTestLateComer>& d) { d.sprite("sBox"); }
+    static void declare(engine::Declare<oTestLateComer>& d) { d.sprite(engine::SpriteRef{"sBox"}); }
 };
 
 TEST_F(WorldFixture, AReactionToAKindNamedBeforeItRegistersTakesEffectOnceItDoes) {

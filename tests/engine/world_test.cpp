@@ -13,7 +13,7 @@ struct oTestThing : engine::Instance {
 public:
     int stepsRun = 0, timersRun = 0, touches = 0;
     static void declare(engine::Declare<oTestThing>& d) {
-        d.sprite("sBox");
+        d.sprite(engine::SpriteRef{"sBox"});
         d.touching(&oTestThing::touch);
     }
     void onStep() override { ++stepsRun; }
@@ -160,7 +160,7 @@ struct oTestButton : engine::Instance {
     KIND(oTestButton, engine::Instance)
 public:
     std::string log;
-    static void declare(engine::Declare<oTestButton>& d) { d.sprite("sBox"); }
+    static void declare(engine::Declare<oTestButton>& d) { d.sprite(engine::SpriteRef{"sBox"}); }
     void onPress() override { log += "P"; }
     void onRelease() override { log += "R"; }
     void onLeave() override { log += "L"; }

@@ -42,7 +42,7 @@ TEST_F(FinishTest, CheerLeaveAndWinBoxAtTheirFrames) {
     EXPECT_EQ(fin->timer[kestrava::oFin::kWinBox], 120);
 
     steps(1);
-    EXPECT_EQ(g().expression, "sFaceCheer");
+    EXPECT_EQ(g().expression.name, "sFaceCheer");
 
     // Enemy shots are cleared every frame from now on.
     world->create<kestrava::oShooterBullet>(s->x, s->y - 500);
@@ -99,7 +99,7 @@ TEST_F(FinishTest, CheerLeaveAndWinBoxAtTheirFrames) {
     EXPECT_NE(world->first<kestrava::oHeroBlast>(), nullptr);
     EXPECT_EQ(g().viewMovement, 0);
     EXPECT_EQ(world->background(0).vspeed, 5);
-    EXPECT_EQ(g().expression, "sFaceCheer");
+    EXPECT_EQ(g().expression.name, "sFaceCheer");
     const double stopped = view().y;
     steps(10);
     EXPECT_EQ(view().y, stopped);

@@ -148,7 +148,7 @@ void hurtFaceLastsSixtyFramesAfterTheLastTouch(PlayFixture& f) {
     f.play();
     f.stepTo(160);
     oPlayer* s = f.ship();
-    EXPECT_EQ(f.g().expression, "sFaceNormal");
+    EXPECT_EQ(f.g().expression.name, "sFaceNormal");
     auto& foe = f.world->create<Hurting>(s->x, s->y);
     foe.sprite = f.world->spriteId("sPlayerBullet1");  // a body to touch with
     // Five frames of touching, then the foe is gone from the ship.
@@ -156,13 +156,13 @@ void hurtFaceLastsSixtyFramesAfterTheLastTouch(PlayFixture& f) {
         foe.x = s->x;
         foe.y = s->y;
         f.steps(1);
-        EXPECT_EQ(f.g().expression, "sFaceHurt");
+        EXPECT_EQ(f.g().expression.name, "sFaceHurt");
     }
     foe.x = -5000;
     f.steps(59);
-    EXPECT_EQ(f.g().expression, "sFaceHurt");
+    EXPECT_EQ(f.g().expression.name, "sFaceHurt");
     f.steps(1);
-    EXPECT_EQ(f.g().expression, "sFaceNormal");
+    EXPECT_EQ(f.g().expression.name, "sFaceNormal");
 }
 
 TEST_F(ShipTest, HurtFaceFromAnEnemyBody) { hurtFaceLastsSixtyFramesAfterTheLastTouch<oSturdyBody>(*this); }
@@ -184,18 +184,18 @@ TEST_F(ShipTest, TheFaceIsDrawnOverTheShipAndTheCheerStays) {
 
     s->timer[oPlayer::kCheerFace] = 1;
     steps(1);
-    EXPECT_EQ(g().expression, "sFaceCheer");
+    EXPECT_EQ(g().expression.name, "sFaceCheer");
     EXPECT_TRUE(faceAt("sFaceCheer"));
     // A hit shows for the frame it lands in; the cheer comes back at once and stays.
     auto& shot = world->create<kestrava::oShooterBullet>(s->x, s->y);
     shot.sprite = world->spriteId("sPlayerBullet1");
     steps(1);
-    EXPECT_EQ(g().expression, "sFaceHurt");
+    EXPECT_EQ(g().expression.name, "sFaceHurt");
     shot.destroy();
     steps(1);
-    EXPECT_EQ(g().expression, "sFaceCheer");
+    EXPECT_EQ(g().expression.name, "sFaceCheer");
     steps(200);
-    EXPECT_EQ(g().expression, "sFaceCheer");
+    EXPECT_EQ(g().expression.name, "sFaceCheer");
 }
 
 struct CharacterCase {

@@ -242,7 +242,7 @@ TEST(BakedFolder, HoldsWavsAndAnIndexThatTheHeadlessRecordFollows) {
 
     engine::RecordingAudio audio;
     audio.loadLengths((dir / "index.json").string());
-    const auto h = audio.play("sndBeep", false);
+    const auto h = audio.playNamed("sndBeep", false);
     for (int f = 0; f < 29; ++f) audio.advanceFrame();
     EXPECT_TRUE(audio.isPlaying(h)) << "heard in its 30th frame";
     audio.advanceFrame();

@@ -42,9 +42,9 @@ TEST_F(SdlAudioTest, PlaysStopsAndFollowsHandlesOnADevice) {
     sdl::SdlAudio audio(dir_.string());
     if (!audio.audible()) GTEST_SKIP() << "this SDL has no dummy audio driver";
 
-    const auto a = audio.play("sndHum", true);
-    const auto b = audio.play("sndHum", true);
-    const auto c = audio.play("sndBeep", false);
+    const auto a = audio.playNamed("sndHum", true);
+    const auto b = audio.playNamed("sndHum", true);
+    const auto c = audio.playNamed("sndBeep", false);
     ASSERT_NE(a, kNoSound);
     EXPECT_NE(a, b);
     EXPECT_TRUE(audio.isPlaying(a));
@@ -67,7 +67,7 @@ TEST_F(SdlAudioTest, PlaysStopsAndFollowsHandlesOnADevice) {
     audio.stopAll();
     EXPECT_TRUE(audio.playing().empty());
     EXPECT_FALSE(audio.isPlaying(c));
-    EXPECT_EQ(audio.play("sndNoSuchSound", false), kNoSound);
+    EXPECT_EQ(audio.playNamed("sndNoSuchSound", false), kNoSound);
     EXPECT_FALSE(audio.isPlaying(kNoSound));
 }
 
@@ -76,21 +76,21 @@ TEST_F(SdlAudioTest, AWaveOfBlastsIsAFewVoicesNotAHundred) {
     sdl::SdlAudio audio(dir_.string());
     if (!audio.audible()) GTEST_SKIP() << "this SDL has no dummy audio driver";
     // Twenty monsters in one frame: one voice, every play answered with its handle.
-    const auto first = audio.play("sndBeep", false);
-    for (int i = 0; i < 19; ++i) EXPECT_EQ(audio.play("sndBeep", false), first);
+    const auto first = audio.playNamed("sndBeep", false);
+    for (int i = 0; i < 19; ++i) EXPECT_EQ(audio.playNamed("sndBeep", false), first);
     EXPECT_EQ(audio.playing().size(), 1u);
     // One a frame: the four newest sound, the older ones have given way.
     std::vector<engine::SoundHandle> handles{first};
     for (int f = 0; f < 5; ++f) {
         audio.advanceFrame();
-        handles.push_back(audio.play("sndBeep", false));
+        handles.push_back(audio.playNamed("sndBeep", false));
     }
     EXPECT_EQ(audio.playing().size(), 4u);
     EXPECT_FALSE(audio.isPlaying(handles[0]));
     EXPECT_FALSE(audio.isPlaying(handles[1]));
     for (std::size_t i = 2; i < handles.size(); ++i) EXPECT_TRUE(audio.isPlaying(handles[i]));
     // Loops are the game's to stop: a hundred of them all play, on channels grown for them.
-    for (int i = 0; i < 100; ++i) audio.play("sndHum", true);
+    for (int i = 0; i < 100; ++i) audio.playNamed("sndHum", true);
     const auto playing = audio.playing();
     EXPECT_EQ(std::count(playing.begin(), playing.end(), "sndHum"), 100);
 }
@@ -105,7 +105,7 @@ TEST_F(SdlAudioTest, ZeroGainSilencesWhatTheDeviceReceives) {
             sdl::SdlAudio audio(dir_.string());
             if (!audio.audible()) GTEST_SKIP() << "this SDL has no disk audio driver";
             audio.setMasterGain(gain);
-            audio.play("sndBeep", false);
+            audio.playNamed("sndBeep", false);
             // The device may have written silence before the play; wait for a good while after it.
             const auto before = std::filesystem::exists(file) ? std::filesystem::file_size(file) : 0;
             for (int wait = 0; wait < 500 && (!std::filesystem::exists(file) || std::filesystem::file_size(file) < before + 16384); ++wait)
@@ -133,8 +133,8 @@ TEST_F(SdlAudioTest, WithoutADeviceKeepsAccountLikeTheHeadlessRecord) {
     sdl::SdlAudio audio(dir_.string());
     EXPECT_FALSE(audio.audible());
 
-    const auto beep = audio.play("sndBeep", false);
-    const auto hum = audio.play("sndHum", true);
+    const auto beep = audio.playNamed("sndBeep", false);
+    const auto hum = audio.playNamed("sndHum", true);
     EXPECT_TRUE(audio.isPlaying(beep));
     audio.setMasterGain(0);
     EXPECT_EQ(audio.masterGain(), 0);

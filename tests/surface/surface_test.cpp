@@ -51,7 +51,7 @@ class SurfaceStart : public PlayFixture, public ::testing::WithParamInterface<co
 
 TEST_P(SurfaceStart, ResetsTheRunMakesTheCandyBarAndSilencesTheRoom) {
     const std::string surface = GetParam();
-    audio.play("sndUIBg", true);  // the menu music, still playing as the level begins
+    audio.playNamed("sndUIBg", true);  // the menu music, still playing as the level begins
     play(withSurface(surface), [](Globals& g) {
         g.levelScore[1] = g.levelScore[5] = 1234;
         g.tempCandies = 77;
@@ -296,7 +296,7 @@ TEST_F(LevelRooms, EachHoldsItsSurfaceObjectAfterTheControllerTheShipAndTheFinis
 }
 
 TEST_F(LevelRooms, TheLevelMusicStartsAfterTheSurfaceHasSilencedTheMenu) {
-    audio.play("sndUIBg", true);
+    audio.playNamed("sndUIBg", true);
     enter("rLevel11");
     EXPECT_FALSE(audio.isPlaying("sndUIBg"));
     EXPECT_TRUE(audio.isPlaying("sndIsland"));

@@ -176,7 +176,7 @@ int main(int argc, char** argv) {
         placed.push_back({level.boss ? "oSurfaceResizeBoss" : "oSurfaceResize", 64, view.y + 128});
         if (!level.boss) placed.push_back({"oBG2Control", 64, view.y + 192});
         placed.push_back({"oFlusher", 64, view.y + 256});
-        std::string background(level.background);
+        std::string background(level.background.name);
         if (art.find(background) == engine::kNoSprite) {
             std::cerr << "kestrava_rooms: " << room << ": no picture \"" << background << "\" yet; background left out\n";
             background.clear();

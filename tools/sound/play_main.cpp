@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
         const bool loop = row.value("loop", false);
         const double length = row.value("frames", 60) / 60.0;
         std::cout << name << (loop ? " (loop, " : " (") << length << " s)" << std::endl;
-        const auto handle = audio.play(name, loop);
+        const auto handle = audio.playNamed(name, loop);
         const double limit = seconds > 0 ? seconds : (loop ? 2 * length : length + 1);
         const auto start = std::chrono::steady_clock::now();
         while (!interrupted && audio.isPlaying(handle) &&
