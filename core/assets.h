@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string_view>
 
 #include "kestrava/asset_ids.h"
 
@@ -19,6 +20,15 @@ constexpr engine::SpriteRef labelPicture(double number) {
     const auto* it = std::lower_bound(std::begin(kLabelNumbers), std::end(kLabelNumbers), n);
     if (it == std::end(kLabelNumbers) || *it != n) return {};
     return kSprites[kArtSpriteCount + (it - std::begin(kLabelNumbers))];
+}
+
+// The picture that object `oX` shows by the family tables' rule, `sX`; empty when the art has none.
+// Tables that follow the rule check every row with it in a static_assert.
+constexpr engine::SpriteRef pictureOf(std::string_view object) {
+    if (object.size() < 2 || object[0] != 'o') return {};
+    for (const engine::SpriteRef s : kSprites)
+        if (s.name.size() == object.size() && s.name[0] == 's' && s.name.substr(1) == object.substr(1)) return s;
+    return {};
 }
 
 }  // namespace kestrava

@@ -31,19 +31,19 @@ constexpr auto kPts = Reward::Points;
 // The thirteen turrets, in the order of the game's member table.
 // name          health        cadence        fixed volleys        wakes turn        moves gap wreck          wreck angle reward        consumed base              light             gone below
 constexpr TurretKind kTurrets[] = {
-    {"oShooter01", &G::shooter1H, &G::shooter1S, 0,  &G::shooter1V, kAt,   Turn::Spins, false, 5, "oShooter01D", kLost,     kPts,         true,  nullptr,           nullptr,          kLongSide},
-    {"oShooter02", &G::shooter2H, &G::shooter2S, 0,  &G::shooter2V, kMade, Turn::Spins, true,  5, "oShooter02D", kLost,     kPts,         false, nullptr,           nullptr,          kLongSide},
-    {"oShooter21", &G::shooter1H, &G::shooter1S, 0,  &G::shooter1V, kAt,   Turn::Aims,  false, 8, "oShooter21D", kKept,     kPts,         true,  "sShooter21Base",  nullptr,          kLongSide},
-    {"oShooter22", &G::shooter2H, &G::shooter2S, 0,  &G::shooter2V, kAt,   Turn::Aims,  true,  5, "oShooter22D", kKept,     kPts,         true,  nullptr,           nullptr,          kLongSide},
-    {"oShooter31", &G::shooter1H, &G::shooter1S, 0,  &G::shooter1V, kAt,   Turn::Aims,  false, 8, "oShooter31D", kKept,     kPts,         true,  "sShooter31Base",  nullptr,          kLongSide},
-    {"oShooter32", &G::shooter2H, &G::shooter2S, 0,  nullptr,       kAt,   Turn::Aims,  true,  5, "oShooter32D", kKept,     kPts,         true,  nullptr,           "sShooter32Base", kLongSide},
-    {"oShooter41", &G::shooter1H, &G::shooter1S, 0,  &G::shooter1V, kAt,   Turn::Spins, false, 5, "oShooter41D", kKept,     kPts,         true,  nullptr,           nullptr,          kLongSide},
-    {"oShooter42", &G::shooter2H, nullptr,       60, nullptr,       kAt,   Turn::Aims,  true,  5, "oShooter42D", kKept,     kPts,         true,  "sShooter42Base",  nullptr,          kLongSide},
-    {"oShooter51", &G::shooter1H, &G::shooter1S, 0,  &G::shooter1V, kAt,   Turn::None,  false, 5, "oShooter51D", kShotKept, kPts,         true,  nullptr,           nullptr,          kShortSide},
-    {"oShooter52", &G::shooter2H, &G::shooter2S, 0,  &G::shooter2V, kMade, Turn::Spins, true,  5, "oShooter52D", kLost,     Reward::Candy, false, "sShooter52Base", nullptr,          kLongSide},
-    {"oShooter61", &G::shooter1H, &G::shooter1S, 0,  &G::shooter1V, kAt,   Turn::Aims,  false, 5, "oShooter61D", kKept,     kPts,         true,  nullptr,           nullptr,          kLongSide},
-    {"oShooter62", &G::shooter2H, &G::shooter2S, 0,  &G::shooter2V, kAt,   Turn::None,  true,  5, "oShooter62D", kShotKept, kPts,         true,  nullptr,           nullptr,          kLongSide},
-    {"oShooter71", &G::shooter1H, &G::shooter1S, 0,  &G::shooter1V, kAt,   Turn::Aims,  false, 5, "oShooter71D", kKept,     kPts,         true,  "sShooter71Base",  nullptr,          kLongSide},
+    {"oShooter01", &G::shooter1H, &G::shooter1S, 0,  &G::shooter1V, kAt,   Turn::Spins, false, 5, "oShooter01D", kLost,     kPts,         true,  {},                {},               kLongSide},
+    {"oShooter02", &G::shooter2H, &G::shooter2S, 0,  &G::shooter2V, kMade, Turn::Spins, true,  5, "oShooter02D", kLost,     kPts,         false, {},                {},               kLongSide},
+    {"oShooter21", &G::shooter1H, &G::shooter1S, 0,  &G::shooter1V, kAt,   Turn::Aims,  false, 8, "oShooter21D", kKept,     kPts,         true,  sShooter21Base,    {},               kLongSide},
+    {"oShooter22", &G::shooter2H, &G::shooter2S, 0,  &G::shooter2V, kAt,   Turn::Aims,  true,  5, "oShooter22D", kKept,     kPts,         true,  {},                {},               kLongSide},
+    {"oShooter31", &G::shooter1H, &G::shooter1S, 0,  &G::shooter1V, kAt,   Turn::Aims,  false, 8, "oShooter31D", kKept,     kPts,         true,  sShooter31Base,    {},               kLongSide},
+    {"oShooter32", &G::shooter2H, &G::shooter2S, 0,  nullptr,       kAt,   Turn::Aims,  true,  5, "oShooter32D", kKept,     kPts,         true,  {},                sShooter32Base,   kLongSide},
+    {"oShooter41", &G::shooter1H, &G::shooter1S, 0,  &G::shooter1V, kAt,   Turn::Spins, false, 5, "oShooter41D", kKept,     kPts,         true,  {},                {},               kLongSide},
+    {"oShooter42", &G::shooter2H, nullptr,       60, nullptr,       kAt,   Turn::Aims,  true,  5, "oShooter42D", kKept,     kPts,         true,  sShooter42Base,    {},               kLongSide},
+    {"oShooter51", &G::shooter1H, &G::shooter1S, 0,  &G::shooter1V, kAt,   Turn::None,  false, 5, "oShooter51D", kShotKept, kPts,         true,  {},                {},               kShortSide},
+    {"oShooter52", &G::shooter2H, &G::shooter2S, 0,  &G::shooter2V, kMade, Turn::Spins, true,  5, "oShooter52D", kLost,     Reward::Candy, false, sShooter52Base,   {},               kLongSide},
+    {"oShooter61", &G::shooter1H, &G::shooter1S, 0,  &G::shooter1V, kAt,   Turn::Aims,  false, 5, "oShooter61D", kKept,     kPts,         true,  {},                {},               kLongSide},
+    {"oShooter62", &G::shooter2H, &G::shooter2S, 0,  &G::shooter2V, kAt,   Turn::None,  true,  5, "oShooter62D", kShotKept, kPts,         true,  {},                {},               kLongSide},
+    {"oShooter71", &G::shooter1H, &G::shooter1S, 0,  &G::shooter1V, kAt,   Turn::Aims,  false, 5, "oShooter71D", kKept,     kPts,         true,  sShooter71Base,    {},               kLongSide},
 };
 
 // A muzzle turned with the turret, firing along its own offset or along a flight of its own.
@@ -100,8 +100,16 @@ constexpr TurretShotKind kShots[] = {
     {"oShooter71Bul", 8,  kAlong,            300, false, 0},
 };
 
-// The picture of object `oX` is `sX`.
-std::string pictureOf(const char* object) { return std::string("s") + (object + 1); }
+constexpr bool everyMemberHasItsPicture() {
+    for (const auto& t : kTurrets)
+        if (!pictureOf(t.name)) return false;
+    for (const auto& w : kWrecks)
+        if (!pictureOf(w.name)) return false;
+    for (const auto& s : kShots)
+        if (!pictureOf(s.name)) return false;
+    return true;
+}
+static_assert(everyMemberHasItsPicture(), "a turret, wreck or shot oX whose picture sX the art manifests lack");
 
 double wrapAngle(double a) {
     a = std::fmod(a, 360.0);
@@ -169,8 +177,8 @@ void Turret::onCreate() {
     bulletVolume = volleysPerBurst();
     timer[kBurst] = 1;
     if (kind_->moves) timer[kPathStart] = 1;
-    if (kind_->base) baseSprite_ = spriteNamed(kind_->base);
-    if (kind_->light) lightSprite_ = spriteNamed(kind_->light);
+    if (kind_->base) baseSprite_ = spriteOf(kind_->base);
+    if (kind_->light) lightSprite_ = spriteOf(kind_->light);
 }
 
 double Turret::volleysPerBurst() const { return kind_->volleys ? g().*kind_->volleys : 1; }
@@ -289,7 +297,7 @@ void Turret::describe(nlohmann::json& out) const {
 // ---- the walker and the dropper ------------------------------------------------------------------------------
 
 void oShooter72::declare(engine::Declare<oShooter72>& d) {
-    d.sprite("sShooter72");
+    d.sprite(sShooter72);
     d.depth(kTurretDepth);
 }
 
@@ -316,7 +324,7 @@ void oShooter72::onRam(oPlayer&) {
 }
 
 void oShooter72Still::declare(engine::Declare<oShooter72Still>& d) {
-    d.sprite("sShooter72Still");
+    d.sprite(sShooter72Still);
     d.depth(kTurretDepth);
     d.touching(&oShooter72Still::falls);
 }
@@ -385,7 +393,7 @@ void TurretShot::onStep() {
 // ---- the homing missile ------------------------------------------------------------------------------------------
 
 void oShooter32Bul::declare(engine::Declare<oShooter32Bul>& d) {
-    d.sprite("sShooter32Bul");
+    d.sprite(sShooter32Bul);
     d.touching(&oShooter32Bul::hitByBullet);
     d.touching(&oShooter32Bul::hitShip);
 }

@@ -62,8 +62,8 @@ struct TurretKind {
     KeepsAngle keepsAngle;
     Reward reward;
     bool consumesBullet;
-    const char* base;            // picture drawn under it, unrotated (nullptr for none)
-    const char* light;           // picture drawn over it while its light is on (nullptr for none)
+    engine::SpriteRef base;      // picture drawn under it, unrotated (empty for none)
+    engine::SpriteRef light;     // picture drawn over it while its light is on (empty for none)
     double belowView;            // gone below view top + this
 };
 
