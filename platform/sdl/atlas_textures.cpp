@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <iostream>
 
-#include "tools/art/png_bands.h"
+#include "atlas/png_bands.h"
 
 namespace sdl {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "atlas/atlas_index.h"
 #include "engine/sprite.h"
 #include "engine/world.h"
-#include "tools/art/atlas_index.h"
 
 namespace sdl {
 

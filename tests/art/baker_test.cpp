@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 
-#include "tools/art/atlas_index.h"
+#include "atlas/atlas_index.h"
 #include "tools/art/baker.h"
 #include "tools/art/pack.h"
 

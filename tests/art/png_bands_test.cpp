@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "atlas/png_bands.h"
 #include "tools/art/image.h"
-#include "tools/art/png_bands.h"
 
 namespace fs = std::filesystem;
 

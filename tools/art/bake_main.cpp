@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "tools/art/atlas_index.h"
+#include "atlas/atlas_index.h"
 #include "tools/art/baker.h"
 
 int main(int argc, char** argv) {

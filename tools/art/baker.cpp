@@ -18,7 +18,7 @@
 #include <sstream>
 #include <thread>
 
-#include "tools/art/atlas_index.h"
+#include "atlas/atlas_index.h"
 #include "tools/art/pack.h"
 
 namespace art {

@@ -1,4 +1,4 @@
-#include "tools/art/atlas_index.h"
+#include "atlas/atlas_index.h"
 
 #include <algorithm>
 #include <cmath>

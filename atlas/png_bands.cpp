@@ -1,4 +1,4 @@
-#include "tools/art/png_bands.h"
+#include "atlas/png_bands.h"
 
 #include <png.h>
 
