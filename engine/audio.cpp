@@ -1,7 +1,10 @@
 #include "engine/audio.h"
 
+#include "engine/named_table.h"
+
 #include <algorithm>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -11,7 +14,8 @@ void RecordingAudio::loadLengths(const std::string& indexFile) {
     if (!in) return;
     try {
         auto doc = nlohmann::json::parse(in);
-        for (const auto& [name, row] : doc.at("sounds").items()) lengths_[name] = row.value("frames", 60LL);
+        for (const auto& [name, row] : doc.at("sounds").items()) 
+            lengths_[name] = wholeNumber(row, "frames", 60, 0, std::numeric_limits<long long>::max());
     } catch (const std::exception&) {
         // A broken index only costs the lengths; every sound then lasts one second.
     }

@@ -1,5 +1,6 @@
 #include "engine/named_table.h"
 
+#include <cmath>
 #include <fstream>
 #include <stdexcept>
 
@@ -13,6 +14,36 @@ nlohmann::json readJsonFile(const std::string& file) {
     } catch (const std::exception& e) {
         throw std::runtime_error(file + ": not valid JSON: " + e.what());
     }
+}
+
+long long wholeNumber(const nlohmann::json& value, long long min, long long max, std::string_view what) {
+    const std::string range = " (" + std::to_string(min) + " to " + std::to_string(max) + ")";
+    auto outOfRange = [&] { return std::runtime_error(std::string(what) + " is out of range" + range); };
+    if (!value.is_number()) throw std::runtime_error(std::string(what) + " is not a number");
+    if (value.is_number_unsigned()) {
+        const auto u = value.get<unsigned long long>();
+        if (max < 0 || u > static_cast<unsigned long long>(max) || static_cast<long long>(u) < min) throw outOfRange();
+        return static_cast<long long>(u);
+    }
+    if (value.is_number_integer()) {
+        const auto i = value.get<long long>();
+        if (i < min || i > max) throw outOfRange();
+        return i;
+    }
+    const double d = value.get<double>();
+    // 2^63 is where long long ends; as a double the largest long long rounds up to it.
+    if (!std::isfinite(d) || d < static_cast<double>(min) || d > static_cast<double>(max) || d >= 0x1p63)
+        throw outOfRange();
+    if (d != std::floor(d)) throw std::runtime_error(std::string(what) + " is not a whole number");
+    const auto i = static_cast<long long>(d);
+    if (i < min || i > max) throw outOfRange();
+    return i;
+}
+
+long long wholeNumber(const nlohmann::json& row, std::string_view key, long long fallback, long long min, long long max) {
+    const std::string name(key);
+    if (!row.is_object() || !row.contains(name)) return fallback;
+    return wholeNumber(row[name], min, max, "\"" + name + "\"");
 }
 
 }  // namespace engine

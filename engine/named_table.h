@@ -43,4 +43,11 @@ private:
 // is not JSON.
 nlohmann::json readJsonFile(const std::string& file);
 
+// Reads a JSON number as a whole number in [min, max] however the file wrote it (5 or 5.0), without
+// an out-of-range conversion (1e300 into a frame count would give any value at all); throws
+// std::runtime_error naming `what` otherwise.
+long long wholeNumber(const nlohmann::json& value, long long min, long long max, std::string_view what);
+// The same for an optional member `key` of `row`, `fallback` when it is absent.
+long long wholeNumber(const nlohmann::json& row, std::string_view key, long long fallback, long long min, long long max);
+
 }  // namespace engine

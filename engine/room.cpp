@@ -3,6 +3,7 @@
 #include "engine/named_table.h"
 
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -92,7 +93,7 @@ RoomDef loadRoomFile(const std::string& file, const SpriteLibrary& sprites) {
             if (layer.value("type", "") != "objectgroup") continue;
             for (const auto& o : layer.value("objects", json::array())) {
                 PlacedInstance p;
-                p.objectId = o.value("id", 0);
+                p.objectId = static_cast<int>(wholeNumber(o, "id", 0, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
                 p.kind = o.contains("type") ? o["type"].get<std::string>() : o.value("class", "");
                 if (p.kind.empty()) p.kind = o.value("class", "");
                 if (p.kind.empty()) p.kind = o.value("name", "");

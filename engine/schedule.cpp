@@ -23,27 +23,6 @@ std::string numberText(double v) {
 
 }  // namespace
 
-long long wholeNumber(const nlohmann::json& value, long long min, long long max, std::string_view what) {
-    const std::string range = " (" + std::to_string(min) + " to " + std::to_string(max) + ")";
-    if (!value.is_number()) throw std::runtime_error(std::string(what) + " is not a number");
-    if (value.is_number_unsigned()) {
-        const auto u = value.get<unsigned long long>();
-        if (max < 0 || u > static_cast<unsigned long long>(max))
-            throw std::runtime_error(std::string(what) + " is out of range" + range);
-        return static_cast<long long>(u);
-    }
-    if (value.is_number_integer()) {
-        const auto i = value.get<long long>();
-        if (i < min || i > max) throw std::runtime_error(std::string(what) + " is out of range" + range);
-        return i;
-    }
-    const double d = value.get<double>();
-    if (!std::isfinite(d) || d < static_cast<double>(min) || d > static_cast<double>(max))
-        throw std::runtime_error(std::string(what) + " is out of range" + range);
-    if (d != std::floor(d)) throw std::runtime_error(std::string(what) + " is not a whole number");
-    return static_cast<long long>(d);
-}
-
 ActionFields::ActionFields(const nlohmann::json& action, const PathLibrary& paths) : action_(action), paths_(paths) {
     read_.emplace_back("do");
 }

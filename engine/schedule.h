@@ -71,10 +71,6 @@ private:
     mutable std::vector<std::string> read_;
 };
 
-// Reads a JSON number as a whole number in [min, max] without an out-of-range conversion; throws
-// naming `what` otherwise.
-long long wholeNumber(const nlohmann::json& value, long long min, long long max, std::string_view what);
-
 class ScheduleLibrary {
 public:
     // Declares a verb: how an action's fields become a Row, and what running one does in the

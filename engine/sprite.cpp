@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -35,7 +36,7 @@ void SpriteLibrary::loadManifest(const std::string& path) {
         SpriteInfo s;
         try {
             s.name = row.at("name").get<std::string>();
-            s.frames = row.value("frames", 1);
+            s.frames = static_cast<int>(wholeNumber(row, "frames", 1, 1, std::numeric_limits<int>::max()));
             s.width = row.at("width").get<double>();
             s.height = row.at("height").get<double>();
             if (row.contains("origin")) {

@@ -27,7 +27,11 @@ void TouchingPass::run(const InstanceStore::List& instances) {
         ext.bottom = std::max(ext.bottom, e.box.bottom);
     }
     double cell = 128;
-    auto cellsAlong = [&](double span) { return std::max(1, static_cast<int>(std::floor(span / cell)) + 1); };
+    // Cell numbers are worked out in doubles and clamped before they become ints: an instance flung
+    // far out (x at 1e308, or past the largest double) would overflow the conversion.
+    constexpr int kMostCells = 1 << 20;
+    auto toCell = [](double v, int last) { return v >= last ? last : v > 0 ? static_cast<int>(v) : 0; };
+    auto cellsAlong = [&](double span) { return toCell(std::floor(span / cell), kMostCells) + 1; };
     int nx = cellsAlong(ext.right - ext.left), ny = cellsAlong(ext.bottom - ext.top);
     const double budget = 4.0 * static_cast<double>(gridEntries_.size()) + 4096;
     while (static_cast<double>(nx) * ny > budget) {
@@ -35,8 +39,8 @@ void TouchingPass::run(const InstanceStore::List& instances) {
         nx = cellsAlong(ext.right - ext.left);
         ny = cellsAlong(ext.bottom - ext.top);
     }
-    auto cellX = [&](double v) { return std::clamp(static_cast<int>(std::floor((v - ext.left) / cell)), 0, nx - 1); };
-    auto cellY = [&](double v) { return std::clamp(static_cast<int>(std::floor((v - ext.top) / cell)), 0, ny - 1); };
+    auto cellX = [&](double v) { return toCell(std::floor((v - ext.left) / cell), nx - 1); };
+    auto cellY = [&](double v) { return toCell(std::floor((v - ext.top) / cell), ny - 1); };
     const std::size_t cells = static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny);
     cellCount_.assign(cells + 1, 0);
     for (const auto& e : gridEntries_)

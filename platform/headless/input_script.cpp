@@ -51,7 +51,10 @@ Script parseScript(std::string_view text, const std::string& name) {
             throw ScriptError(name + ":" + std::to_string(lineNo) + ": " + why);
         };
         double f = 0;
-        if (!toNumber(w[0], f) || f < 0 || f != std::floor(f)) fail("a line starts with its frame number");
+        // Frames past the counter's range (2^63 and beyond) would wrap when converted.
+        constexpr double kPastLastFrame = 9223372036854775808.0;
+        if (!toNumber(w[0], f) || f < 0 || f != std::floor(f) || f >= kPastLastFrame)
+            fail("a line starts with its frame number, a whole number from 0 to 2^63 - 1");
         const auto frame = static_cast<long long>(f);
         if (w.size() < 2) fail("no event after the frame number");
         engine::InputEvent e;

@@ -3,7 +3,10 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include "engine/named_table.h"
+
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -37,7 +40,7 @@ SdlAudio::SdlAudio(std::string folder) : folder_(std::move(folder)) {
             for (const auto& [name, row] : doc.at("sounds").items()) {
                 auto s = std::make_unique<Sound>();
                 s->file = row.value("file", name + ".wav");
-                s->frames = row.value("frames", 60LL);
+                s->frames = engine::wholeNumber(row, "frames", 60, 0, std::numeric_limits<long long>::max());
                 s->loop = row.value("loop", false);
                 loadOrder_.push_back(name);
                 sounds_.emplace(name, std::move(s));

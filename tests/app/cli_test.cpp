@@ -42,13 +42,21 @@ std::string slurp(const std::filesystem::path& p) {
 const std::string kRoom = std::string(KESTRAVA_SOURCE_DIR) + "/tests/rooms/rEngineDemo.tmj";
 
 TEST(CommandLine, BadArgumentsGiveOneLineAndStatusTwo) {
-    for (const char* args : {"--frames -3", "--no-such-flag", "--os amiga", "--display 12by34", "--screenshot a.png",
-                             "--scale 0", "--input /no/such/file"}) {
+    // Numbers out of their range are refused before anything runs, not wrapped, clamped or run for ever.
+    for (const char* args : {"--frames -3", "--frames -1", "--frames 99999999999999999999", "--frames 1e3",
+                             "--frames 12x", "--seed -1", "--seed 18446744073709551616", "--seed 0x10",
+                             "--scale 0", "--scale 99999999999", "--screenshot a.png --at -1",
+                             "--screenshot a.png --at 9223372036854775808", "--no-such-flag", "--os amiga",
+                             "--display 12by34", "--screenshot a.png", "--input /no/such/file"}) {
         const auto r = run(std::string("--headless ") + args);
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << args << ": " << r.err;
         EXPECT_EQ(r.err.rfind("kestrava: ", 0), 0u) << r.err;
+        EXPECT_LE(r.err.size(), 120u) << r.err;
     }
+    // The ends of each range are numbers like any other.
+    EXPECT_EQ(run("--headless --frames 0 --seed 18446744073709551615 --room " + kRoom).status, 0);
+    EXPECT_EQ(run("--headless --frames 1 --seed 0 --room " + kRoom).status, 0);
 }
 
 TEST(CommandLine, BrokenDataNamesTheFileWithStatusOne) {

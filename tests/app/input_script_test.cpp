@@ -23,7 +23,8 @@ TEST(InputScript, ReadsEveryEventAndFormatsItBack) {
 
 TEST(InputScript, BadLinesAreNamed) {
     const char* bad[] = {"x press 1 2", "5 press 1", "5 jump", "5 key space down", "5 key left sideways", "-1 back",
-                         "5 press 1 nan", "2.5 back", "5 focus", "5 focus away"};
+                         "5 press 1 nan", "2.5 back", "5 focus", "5 focus away", "1e300 back",
+                         "9223372036854775808 back", "18446744073709551616 press 1 2", "5 press 1e309 2"};
     for (const char* line : bad) {
         try {
             headless::parseScript(std::string("1 back\n") + line, "s.txt");

@@ -1,6 +1,8 @@
 // Touching: every frame of overlap, kinds through their parents, both sides, and instances that go
 // in the middle of a frame.
+#include <limits>
 #include <map>
+#include <utility>
 
 #include "engine/instance.h"
 #include "fixture.h"
@@ -62,6 +64,22 @@ TEST_F(WorldFixture, TouchingRunsInEveryFrameOfOverlap) {
     b.x = 400;
     steps(2);
     EXPECT_EQ(b.hits, 5);
+}
+
+// Instances flung to the ends of the number line (a level file's typo, a runaway speed) must not
+// break the grid that finds the pairs, nor the pairs near the origin.
+TEST_F(WorldFixture, InstancesAtTheEndsOfTheNumberLineLeaveTheOtherPairsTouching) {
+    const double far = std::numeric_limits<double>::max();
+    for (auto [x, y] : {std::pair{1e308, 100.0}, {100.0, 1e308}, {-1e308, -1e308}, {far, -far}, {1e308, 1e308}}) {
+        auto& w = makeWorld();
+        auto& b = w.create<oTestBullet>(100, 100);
+        w.create<oTestEnemy>(150, 100);
+        auto& stray = w.create<oTestBullet>(x, y);
+        w.create<oTestEnemy>(x, y);
+        steps(2);
+        EXPECT_EQ(b.hits, 2) << x << ", " << y;
+        EXPECT_EQ(stray.hits, 2) << x << ", " << y;
+    }
 }
 
 TEST_F(WorldFixture, AKindMatchesItsDescendantsAndBothSidesReact) {

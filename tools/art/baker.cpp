@@ -121,7 +121,11 @@ std::vector<Family> scanArt(const std::string& artFolder) {
                 throw BakeError(svg.string() + ": does not exist (picture \"" + name + "\" in " + m.string() + ")");
             p.svg = svg.string();
             try {
-                p.frames = row.value("frames", 1);
+                // Read as a double and checked before it becomes a count: 1e300 frames must not wrap.
+                const double frames = row.value("frames", 1.0);
+                if (!(frames >= 1 && frames <= 1e6) || frames != std::floor(frames))
+                    throw BakeError(m.string() + ": picture \"" + name + "\": frames must be a whole number from 1 to 1000000");
+                p.frames = static_cast<int>(frames);
                 p.width = row.at("width").get<double>();
                 p.height = row.at("height").get<double>();
             } catch (const std::exception& e) {
