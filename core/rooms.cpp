@@ -1,6 +1,7 @@
 #include "core/rooms.h"
 
 #include <cmath>
+#include <sstream>
 #include <stdexcept>
 
 #include "core/globals.h"
@@ -95,10 +96,11 @@ void checkPlacedPaths(const engine::RoomDef& room, const engine::PathLibrary& pa
             const double* number = std::get_if<double>(&value);
             const bool whole = number && *number >= 0 && std::floor(*number) == *number;
             if (whole && paths.valid(paths.find(static_cast<int>(*number)))) continue;
-            std::string shown = number ? std::to_string(static_cast<long long>(*number)) : "not a number";
-            if (number && !whole) shown = std::to_string(*number);
+            std::ostringstream shown;
+            if (number) shown << *number;
+            else shown << "(not a number)";
             throw std::runtime_error(where + ": object #" + std::to_string(p.objectId) + " (" + p.kind + "): pName " +
-                                     shown + ": no such path");
+                                     shown.str() + ": no such path");
         }
 }
 
