@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
+#include <string_view>
 
 #include "core/shared_kinds.h"
 #include "enemies/effects.h"
@@ -110,6 +112,19 @@ constexpr bool everyMemberHasItsPicture() {
     return true;
 }
 static_assert(everyMemberHasItsPicture(), "a turret, wreck or shot oX whose picture sX the art manifests lack");
+
+constexpr bool same(std::string_view a, std::string_view b) { return a == b; }
+// Every volley fires a shot of the family (or the missile), and every turret leaves a wreck of it.
+constexpr bool rowsInFamily() {
+    for (std::size_t i = 0; i < std::size(kTurrets); ++i) {
+        bool shot = same(kVolleys[i].shot, "oShooter32Bul"), wreck = false;
+        for (const TurretShotKind& s : kShots) shot = shot || same(s.name, kVolleys[i].shot);
+        for (const WreckKind& w : kWrecks) wreck = wreck || same(w.name, kTurrets[i].wreck);
+        if (!shot || !wreck) return false;
+    }
+    return true;
+}
+static_assert(rowsInFamily(), "every volley's shot and every wreck is a member of the family");
 
 double wrapAngle(double a) {
     a = std::fmod(a, 360.0);
@@ -245,7 +260,7 @@ void Turret::fireVolley() {
         const double px = m.turned ? x + engine::lengthdirX(m.distance, imageAngle + m.offset) : x + m.dx;
         const double py = m.turned ? y + engine::lengthdirY(m.distance, imageAngle + m.offset) : y + m.dy;
         const double flight = wrapAngle(m.turned ? imageAngle + m.flight : m.flight);
-        engine::Instance* shot = world().create(volley_->shot, px, py);
+        engine::Instance* shot = world().create(shotKind_, px, py);
         if (!shot) continue;
         if (shot->is<TurretShot>()) static_cast<TurretShot*>(shot)->aim(flight);
         else shot->setDirection(flight);
@@ -253,7 +268,7 @@ void Turret::fireVolley() {
 }
 
 void Turret::leaveWreck(bool keepAngle) {
-    if (engine::Instance* wreck = world().create(kind_->wreck, x, y)) wreck->imageAngle = keepAngle ? imageAngle : 0;
+    if (engine::Instance* wreck = world().create(wreckKind_, x, y)) wreck->imageAngle = keepAngle ? imageAngle : 0;
 }
 
 void Turret::onBulletHit(oPlayerBullet1& bullet) {
@@ -517,19 +532,23 @@ void registerTurretKinds() {
     auto& kinds = engine::Kinds::registry();
     if (kinds.find(kTurrets[0].name) != engine::kNoKind) return;
 
+    // The family's members by name, for the turrets' rows to find their shots and wrecks in.
+    std::map<std::string_view, engine::KindId> members;
+
     const engine::KindId shotBase = engine::kindOf<TurretShot>();
     kinds.info(shotBase).make = nullptr;
     const double shotDepth = kinds.info(engine::kindOf<oShooterBullet>()).depth;
     for (const TurretShotKind& s : kShots)
-        addMember(shotBase, s.name, shotDepth, [&s] { return std::make_unique<TurretShot>(&s); });
-    engine::kindOf<oShooter32Bul>();
+        members[s.name] = addMember(shotBase, s.name, shotDepth, [&s] { return std::make_unique<TurretShot>(&s); });
+    members[oShooter32Bul::kName] = engine::kindOf<oShooter32Bul>();
     kinds.info(engine::kindOf<oShooter32Bul>()).depth = shotDepth;
     kinds.info(engine::kindOf<oShooter32Bul>()).depthSet = true;
 
     const engine::KindId wreckBase = engine::kindOf<TurretWreck>();
     kinds.info(wreckBase).make = nullptr;
     for (const WreckKind& w : kWrecks)
-        addMember(wreckBase, w.name, kWreckDepth, [&w] { return std::make_unique<TurretWreck>(w.belowView); });
+        members[w.name] =
+            addMember(wreckBase, w.name, kWreckDepth, [&w] { return std::make_unique<TurretWreck>(w.belowView); });
 
     const engine::KindId turretBase = engine::kindOf<Turret>();
     kinds.info(turretBase).make = nullptr;
@@ -537,7 +556,9 @@ void registerTurretKinds() {
     for (std::size_t i = 0; i < std::size(kTurrets); ++i) {
         const TurretKind* t = &kTurrets[i];
         const Volley* v = &kVolleys[i];
-        addMember(turretBase, t->name, kTurretDepth, [t, v] { return std::make_unique<Turret>(t, v); });
+        const engine::KindId shot = members.at(v->shot), wreck = members.at(t->wreck);
+        addMember(turretBase, t->name, kTurretDepth,
+                  [t, v, shot, wreck] { return std::make_unique<Turret>(t, v, shot, wreck); });
     }
     engine::kindOf<oShooter72>();
     engine::kindOf<oShooter72Still>();

@@ -114,7 +114,10 @@ public:
     static constexpr double kSpin = 3;
     static constexpr int kLightEvery = 30;
 
-    explicit Turret(const TurretKind* kind = nullptr, const Volley* volley = nullptr) : kind_(kind), volley_(volley) {}
+    // The kinds of its shot and wreck come with the row, found once when the family registers.
+    explicit Turret(const TurretKind* kind = nullptr, const Volley* volley = nullptr, engine::KindId shot = engine::kNoKind,
+                    engine::KindId wreck = engine::kNoKind)
+        : kind_(kind), volley_(volley), shotKind_(shot), wreckKind_(wreck) {}
     static void declare(engine::Declare<Turret>& d);
     void onCreate() override;
     void onStep() override;
@@ -145,6 +148,7 @@ private:
 
     const TurretKind* kind_;
     const Volley* volley_;
+    engine::KindId shotKind_, wreckKind_;
     engine::SpriteId baseSprite_ = engine::kNoSprite, lightSprite_ = engine::kNoSprite;
     bool lightOn_ = false;
     int lightFrames_ = 0;
