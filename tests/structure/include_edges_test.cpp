@@ -32,14 +32,15 @@ std::vector<std::string> with(std::vector<std::string> a, const std::vector<std:
 // Which folders each folder may include, besides itself.
 const std::map<std::string, std::vector<std::string>>& floors() {
     static const std::map<std::string, std::vector<std::string>> table = [] {
-        const std::vector<std::string> ground = {"engine"};
-        const std::vector<std::string> vocabulary = {"engine", "core"};
+        // kestrava/ holds the picture and sound constants that the build writes (tools/ids).
+        const std::vector<std::string> vocabulary = {"engine", "kestrava", "core"};
+        const std::vector<std::string> withIds = {"engine", "kestrava"};
         const std::vector<std::string> game = with(vocabulary, kParts);
         const std::vector<std::string> frontEnds = {"engine", "atlas"};
         std::map<std::string, std::vector<std::string>> t = {
             {"engine", {}},
             {"atlas", {}},
-            {"core", ground},
+            {"core", withIds},
             {"bot", vocabulary},  // steers the ship as a player does, knowing only the shared kinds
             {"game", game},
             {"platform/headless", frontEnds},
@@ -49,6 +50,7 @@ const std::map<std::string, std::vector<std::string>>& floors() {
             // The build tools stand beside the top: they may read the game's data formats and draw
             // with the desktop's renderer, and nothing at run time includes them.
             {"tools/art", {"engine", "atlas", "platform/sdl"}},
+            {"tools/ids", {}},
             {"tools/labels", vocabulary},
             {"tools/rooms", vocabulary},
             {"tools/sound", {"engine", "platform/sdl"}},
