@@ -101,7 +101,7 @@ void oCompanyLogo::onTimer(int n) {
 
 void oCompanyLogo::onDraw(engine::Draw& d) {
     if (!world().sprites().valid(sprite)) return;
-    d.sprite(sprite, 0, x, y, 1, 1, 0, engine::kWhite, imageAlpha);
+    d.sprite(sprite, 0, x, y, {.alpha = imageAlpha});
 }
 
 void oCompanyLogo::describe(nlohmann::json& out) const { out["alpha"] = imageAlpha; }
@@ -127,14 +127,16 @@ void oLoadingScreen::onDraw(engine::Draw& d) {
     const double right = left + pw * scale, bottom = top + ph * scale;
     constexpr double kInset = 3;
     const double inset = kInset * scale;
-    d.sprite(sprite, 0, left + picture.originX * scale, top + picture.originY * scale, scale, scale);
+    d.sprite(sprite, 0, left + picture.originX * scale, top + picture.originY * scale, {.xscale = scale, .yscale = scale});
     if (top > v.y + 0.5) {
-        d.spritePart(sprite, 0, 0, kInset, pw, 1, left, v.y, scale, top + inset - v.y);
-        d.spritePart(sprite, 0, 0, ph - kInset - 1, pw, 1, left, bottom - inset, scale, v.y + v.h - bottom + inset);
+        d.spritePart(sprite, 0, {0, kInset, pw, 1}, left, v.y, {.xscale = scale, .yscale = top + inset - v.y});
+        d.spritePart(sprite, 0, {0, ph - kInset - 1, pw, 1}, left, bottom - inset,
+                     {.xscale = scale, .yscale = v.y + v.h - bottom + inset});
     }
     if (left > v.x + 0.5) {
-        d.spritePart(sprite, 0, kInset, 0, 1, ph, v.x, top, left + inset - v.x, scale);
-        d.spritePart(sprite, 0, pw - kInset - 1, 0, 1, ph, right - inset, top, v.x + v.w - right + inset, scale);
+        d.spritePart(sprite, 0, {kInset, 0, 1, ph}, v.x, top, {.xscale = left + inset - v.x, .yscale = scale});
+        d.spritePart(sprite, 0, {pw - kInset - 1, 0, 1, ph}, right - inset, top,
+                     {.xscale = v.x + v.w - right + inset, .yscale = scale});
     }
 }
 

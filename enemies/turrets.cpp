@@ -298,7 +298,7 @@ void Turret::onRam(oPlayer&) {
 void Turret::onDraw(engine::Draw& d) {
     if (baseSprite_ != engine::kNoSprite) d.sprite(baseSprite_, 0, x, y);
     drawSelf(d);
-    if (lightOn_ && lightSprite_ != engine::kNoSprite) d.sprite(lightSprite_, 0, x, y, 1, 1, imageAngle);
+    if (lightOn_ && lightSprite_ != engine::kNoSprite) d.sprite(lightSprite_, 0, x, y, {.angle = imageAngle});
 }
 
 void Turret::describe(nlohmann::json& out) const {

@@ -13,35 +13,33 @@ DrawCommand& Draw::push(DrawCommand::Type t) {
     return c;
 }
 
-void Draw::sprite(SpriteId s, int frame, double x, double y, double xscale, double yscale, double angle, Colour tint,
-                  double alpha) {
+void Draw::sprite(SpriteId s, int frame, double x, double y, const SpriteLook& look) {
     auto& c = push(DrawCommand::Type::Sprite);
     c.sprite = s;
     c.frame = frame;
     c.x = x;
     c.y = y;
-    c.xscale = xscale;
-    c.yscale = yscale;
-    c.angle = angle;
-    c.colour = tint;
-    c.alpha = alpha;
+    c.xscale = look.xscale;
+    c.yscale = look.yscale;
+    c.angle = look.angle;
+    c.colour = look.tint;
+    c.alpha = look.alpha;
 }
 
-void Draw::spritePart(SpriteId s, int frame, double left, double top, double width, double height, double x, double y,
-                      double xscale, double yscale, Colour tint, double alpha) {
+void Draw::spritePart(SpriteId s, int frame, const FramePart& part, double x, double y, const PartLook& look) {
     auto& c = push(DrawCommand::Type::SpritePart);
     c.sprite = s;
     c.frame = frame;
-    c.partLeft = left;
-    c.partTop = top;
-    c.partWidth = width;
-    c.partHeight = height;
+    c.partLeft = part.left;
+    c.partTop = part.top;
+    c.partWidth = part.width;
+    c.partHeight = part.height;
     c.x = x;
     c.y = y;
-    c.xscale = xscale;
-    c.yscale = yscale;
-    c.colour = tint;
-    c.alpha = alpha;
+    c.xscale = look.xscale;
+    c.yscale = look.yscale;
+    c.colour = look.tint;
+    c.alpha = look.alpha;
 }
 
 void Draw::rect(double x1, double y1, double x2, double y2, bool outline) {

@@ -18,6 +18,27 @@ enum class Blend { Normal, Add, Subtract };
 enum class HAlign { Left, Centre, Right };
 enum class VAlign { Top, Middle, Bottom };
 
+// How a picture is drawn beyond its place and frame; name only what differs from the plain picture:
+// `d.sprite(s, 0, x, y, {.xscale = 2, .angle = 30})`.
+struct SpriteLook {
+    double xscale = 1, yscale = 1;  // a negative scale mirrors the picture about its origin
+    double angle = 0;               // degrees anticlockwise, about the origin
+    Colour tint = kWhite;           // multiplies the picture's colours
+    double alpha = 1;               // the picture's opacity, in place of the drawing state's
+};
+
+// A rectangle of one frame, in frame pixels from its top-left corner.
+struct FramePart {
+    double left = 0, top = 0, width = 0, height = 0;
+};
+
+// How a part of a picture is drawn: its top-left corner sits at the place, never turned.
+struct PartLook {
+    double xscale = 1, yscale = 1;
+    Colour tint = kWhite;
+    double alpha = 1;
+};
+
 struct DrawCommand {
     enum class Type { Background, Sprite, SpritePart, Rect, Line, Circle, Text };
     Type type = Type::Sprite;
@@ -74,11 +95,11 @@ public:
     void setOwner(long long serial) { owner_ = serial; }
     void setScreen(bool screen) { screen_ = screen; }
 
-    // A picture, tinted with `tint` and drawn at `alpha` times the current opacity's blend.
-    void sprite(SpriteId s, int frame, double x, double y, double xscale = 1, double yscale = 1, double angle = 0,
-                Colour tint = kWhite, double alpha = 1);
-    void spritePart(SpriteId s, int frame, double left, double top, double width, double height, double x, double y,
-                    double xscale = 1, double yscale = 1, Colour tint = kWhite, double alpha = 1);
+    // A frame of a picture with its origin at (x, y), drawn with the current blending; its tint and
+    // opacity are its look's, not the drawing state's.
+    void sprite(SpriteId s, int frame, double x, double y, const SpriteLook& look = {});
+    // Part of a frame, its top-left corner at (x, y): a strip of a picture stretched over an edge.
+    void spritePart(SpriteId s, int frame, const FramePart& part, double x, double y, const PartLook& look = {});
     void rect(double x1, double y1, double x2, double y2, bool outline = false);
     void line(double x1, double y1, double x2, double y2);
     void circle(double x, double y, double r, bool outline = false);

@@ -82,7 +82,7 @@ void Instance::drawSelf(Draw& d) const {
     const int frames = world_->sprites().info(sprite).frames;
     int frame = static_cast<int>(std::floor(imageIndex)) % frames;
     if (frame < 0) frame += frames;
-    d.sprite(sprite, frame, x, y, imageXscale, imageYscale, imageAngle, imageBlend, imageAlpha);
+    d.sprite(sprite, frame, x, y, look());
 }
 
 }  // namespace engine

@@ -139,6 +139,8 @@ public:
     [[nodiscard]] Shape shape() const;
     // Draws the instance's picture as it stands (what ordinary drawing does by default).
     void drawSelf(Draw& d) const;
+    // The instance's own scale, drawing angle, tint and opacity.
+    [[nodiscard]] SpriteLook look() const { return {imageXscale, imageYscale, imageAngle, imageBlend, imageAlpha}; }
 
     World& world() const { return *world_; }
 

@@ -105,7 +105,8 @@ void ParticleSystem::draw(Draw& d) const {
             case ParticleShape::Pixel: d.rect(p.x, p.y, p.x + 1, p.y + 1); break;
             case ParticleShape::Square: d.rect(p.x - p.size, p.y - p.size, p.x + p.size, p.y + p.size); break;
             case ParticleShape::Sprite:
-                d.sprite(k.sprite, 0, p.x, p.y, p.size / 8, p.size / 8, 0, d.colour(), d.alpha());
+                d.sprite(k.sprite, 0, p.x, p.y,
+                         {.xscale = p.size / 8, .yscale = p.size / 8, .tint = d.colour(), .alpha = d.alpha()});
                 break;
         }
     }

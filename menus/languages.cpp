@@ -60,8 +60,10 @@ void oFlags::onCreate() {
 }
 
 void oFlags::onDraw(engine::Draw& d) {
-    d.sprite(sprite, static_cast<int>(imageIndex), x, y, 0.9 * imageXscale, 0.9 * imageYscale, imageAngle, imageBlend,
-             imageAlpha);
+    engine::SpriteLook shown = look();
+    shown.xscale *= 0.9;
+    shown.yscale *= 0.9;
+    d.sprite(sprite, static_cast<int>(imageIndex), x, y, shown);
 }
 
 void registerMenuKinds() {

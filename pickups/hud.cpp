@@ -16,7 +16,7 @@ void oHealth::onDrawAfter(engine::Draw& d) {
     drawSelf(d);
     const double w = filledWidth();
     if (w <= 0) return;
-    d.spritePart(spriteOf(sHealthBarFull), 0, 0, 0, w, kFullHeight, x + kFillLeft, y + kFillTop);
+    d.spritePart(spriteOf(sHealthBarFull), 0, {0, 0, w, kFullHeight}, x + kFillLeft, y + kFillTop);
 }
 
 void oCandyBar::declare(engine::Declare<oCandyBar>& d) { d.sprite(sCandyBar); }

@@ -43,7 +43,7 @@ void drawPressed(engine::Draw& d, const engine::World& w, std::initializer_list<
     for (engine::Handle h : buttons) {
         const engine::Instance* b = w.get(h);
         if (b && !b->visible && w.sprites().valid(b->sprite))
-            d.sprite(b->sprite, BoxButton::kPressed, b->x, b->y, b->imageXscale, b->imageYscale);
+            d.sprite(b->sprite, BoxButton::kPressed, b->x, b->y, {.xscale = b->imageXscale, .yscale = b->imageYscale});
     }
 }
 

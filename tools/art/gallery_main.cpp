@@ -57,7 +57,7 @@ public:
             if (cell.y + info.height + 40 < scroll || cell.y > scroll + w.view().h) continue;
             const double fit = std::min({1.0, 440 / info.width, 440 / info.height});
             d.sprite(cell.sprite, static_cast<int>(frame / 6), cell.x + info.originX * fit, cell.y + info.originY * fit,
-                     fit, fit);
+                     {.xscale = fit, .yscale = fit});
             d.setColour(engine::kWhite);
             d.text(cell.x, cell.y + info.height * fit + 4, info.name, 0.75);
             d.reset();
