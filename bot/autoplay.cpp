@@ -122,7 +122,10 @@ void Autoplay::gather(const engine::Instance& ship) {
             targets_.push_back({e.cx, e.cy, i.x - i.xprevious, i.y - i.yprevious, e.hx, e.hy, 1});
         });
     }
-    for (const auto& [kind, worth] : prizeKinds_) {
+    for (const auto& prize : prizeKinds_) {
+        // Named copies, not structured bindings: clang 14 cannot capture those in a lambda.
+        const auto kind = prize.first;
+        const double worth = prize.second;
         world_.forEach(kind, [&](engine::Instance& i) {
             const Extent e = extentOf(i);
             if (!inWindow(e)) return;

@@ -395,7 +395,11 @@ Music parseMusic(const std::string& text, const std::string& file, const std::st
     const json* pats = r.raw("patterns");
     if (!pats || !pats->is_object() || pats->empty()) r.fail("patterns: needs an object {\"name\": \"C5 - E5 - ...\"}");
     for (const auto& [pname, def] : pats->items()) {
-        auto fail = [&](const std::string& what) { throw DefinitionError(file, name, "patterns." + pname + ": " + what); };
+        // A named copy, not the structured binding: clang 14 cannot capture that in a lambda.
+        const std::string patternName = pname;
+        auto fail = [&](const std::string& what) {
+            throw DefinitionError(file, name, "patterns." + patternName + ": " + what);
+        };
         if (!def.is_string()) fail("must be a string of steps");
         patterns[pname] = readPattern(def.get<std::string>(), stepsPerBar, fail);
     }
