@@ -13,13 +13,8 @@ from lib import *
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "turrets")
 
-F1A = ("#6cc644", "#b4ec6e", "#3f8f2a"); F1B = ("#c6ea3a", "#eeffa0", "#8fae18")
-F2A = ("#86a33b", "#bfd173", "#5a7224"); F2B = ("#9a6538", "#c98f5b", "#633f1e")
-F3A = ("#1f9a93", "#63d3c7", "#13625e"); F3B = ("#8155d0", "#b08ceb", "#553399")
-F4A = ("#ecc47e", "#f9e4b2", "#c2964f"); F4B = ("#f0862c", "#ffb96c", "#bd5c17")
-F5A = ("#86cdf0", "#d4f0ff", "#4f9fd0"); F5B = ("#dfeefa", "#ffffff", "#9fbfd8")
-F6A = ("#6a45b0", "#9877dc", "#45297d"); F6B = ("#db40aa", "#f77fcd", "#a0267b")
-F7A = ("#e8b52f", "#f8dc78", "#b3831a"); F7B = ("#27bfb2", "#84eadf", "#178a80")
+# the families' colours are the ground monsters'
+from enemies import F1A, F1B, F2A, F2B, F3A, F3B, F4A, F4B, F5A, F5B, F6A, F6B, F7A, F7B
 METAL = ("#8a93a8", "#c3cad8", "#5a6178")
 DARK_METAL = ("#5a6178", "#8a93a8", "#3a3f52")
 STONE = ("#9aa0ad", "#c9ced8", "#6b7180")
@@ -28,18 +23,8 @@ CHAR_METAL = ("#3e3b48", "#5c5868", "#26242e")
 LENS = "#ff2d55"; LENS_HOT = "#ffd83f"; EMBER = "#ff8a1f"
 RED = "#ff2d55"; YEL = "#ffd83f"; WHITE = "#ffffff"
 
-ROWS = []
-
-def row(name, w, h, frames=1, origin=None, mask=None, rect=None, rotates=False):
-    r = {"name": name, "file": name + ".svg", "frames": frames, "width": w, "height": h,
-         "origin": origin if origin is not None else [w // 2, h // 2]}
-    if mask:
-        m = {"shape": mask}
-        if rect is not None:
-            m["rect"] = [round(v) for v in rect]
-        m["rotates"] = rotates
-        r["mask"] = m
-    ROWS.append(r)
+M = Manifest(OUT)
+row = M.row
 
 def svg_xy(dist, offset):
     """A point `dist` from the origin in game direction `offset` (degrees, counterclockwise, y down)."""
@@ -87,7 +72,7 @@ def reach(muzzles, r):
             far = max(far, m[0] + 16)
     return far
 
-def barrel(d, length, width, tr, pal=METAL, broken=False, start=0.0):
+def barrel(d, length, width, tr, pal=METAL, broken=False, start=0.0, breech=None):
     """A barrel along +x from `start` to `length`, turned by `tr`; broken barrels end short and jagged."""
     w2 = width / 2
     if broken:
@@ -97,7 +82,8 @@ def barrel(d, length, width, tr, pal=METAL, broken=False, start=0.0):
         return
     part(d, rect(start, -w2, length - start, width, rx=5), pal, (start, -w2, length, w2), sw=5, hl=False, tr=tr)
     # the breech, where the barrel leaves the housing
-    d.add(f'<g transform="{tr}">' + el(rect(start + 20, -w2 - 5, 22, width + 10, rx=4), fill=DARK_METAL[1], **stroke(4)) + "</g>")
+    at = start + 20 if breech is None else breech - 6
+    d.add(f'<g transform="{tr}">' + el(rect(at, -w2 - 5, 22, width + 10, rx=4), fill=DARK_METAL[1], **stroke(4)) + "</g>")
     # a cooling band and the mouth: a dark ring round the muzzle
     d.add(f'<g transform="{tr}">' + el(rect(start + (length - start) * 0.45, -w2 - 1, 8, width + 2, rx=2),
           fill=METAL[2], **stroke(3)) + "</g>")
@@ -134,6 +120,9 @@ def housing(d, r, sides, pal, broken=False):
 
 def turret(name, pal, r, sides, bw, muzzles, broken=False):
     far = reach(muzzles, r)
+    if broken:
+        # the broken barrels reach a third of the way out: the wreck's frame is cut to them
+        far = max(r + 12, 40 + (far - 56) * 0.35 + 24, max((math.hypot(m[1], m[2]) + 24 for m in muzzles if m[0] == "fixed"), default=0))
     size = int(math.ceil(2 * far + 12))
     size += size % 2
     c = size / 2
@@ -163,7 +152,7 @@ def turret(name, pal, r, sides, bw, muzzles, broken=False):
             pass
         else:
             dist, off = m
-            barrel(d, dist + 14, bw * 1.25, f"rotate({f(-off)})", metal, broken, start=r * 0.3)
+            barrel(d, dist + 14, bw * 1.25, f"rotate({f(-off)})", metal, broken, start=r * 0.3, breech=r)
     housing(d, r, sides, body, broken)
     for m in muzzles:
         if m[0] == "pod":
@@ -362,12 +351,6 @@ def missile():
     row(name, W, H, origin=[int(cx), 56], mask="ellipse", rect=[cx - 12, 20, cx + 12, 90], rotates=True)
 
 # ---------------------------------------------------------------- the manifest
-def write_manifest():
-    with open(os.path.join(OUT, "manifest.json"), "w") as fh:
-        fh.write('{\n  "sprites": [\n')
-        fh.write(",\n".join("    " + json.dumps(r) for r in ROWS))
-        fh.write("\n  ]\n}\n")
-
 def build():
     for t in TURRETS:
         turret(*t)
@@ -381,7 +364,7 @@ def build():
     for s in SHOTS:
         shot(*s)
     missile()
-    write_manifest()
+    M.write()
 
 if __name__ == "__main__":
     build()
