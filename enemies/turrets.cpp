@@ -170,6 +170,11 @@ bool TurretBody::fallenBelow(double below) {
     return true;
 }
 
+void TurretBody::onRam(oPlayer&) {
+    hurtShip(g(), g().enemyPower);
+    blowUp(false);
+}
+
 void TurretBody::blowUp(bool rewarded, Reward reward) {
     if (rewarded) {
         if (reward == Reward::Points) addScore(kReward);
@@ -333,11 +338,6 @@ void oShooter72::onStep() {
     fallenBelow(kBelowView);
 }
 
-void oShooter72::onRam(oPlayer&) {
-    hurtShip(g(), g().enemyPower);
-    blowUp(false);
-}
-
 void oShooter72Still::declare(engine::Declare<oShooter72Still>& d) {
     d.sprite(sShooter72Still);
     d.depth(kTurretDepth);
@@ -358,11 +358,6 @@ void oShooter72Still::onBulletHit(oPlayerBullet1& bullet) {
     if (shooterHealth > 1) shooterHealth -= 1;
     else onShotDown();
     consumeBullet(bullet);
-}
-
-void oShooter72Still::onRam(oPlayer&) {
-    hurtShip(g(), g().enemyPower);
-    blowUp(false);
 }
 
 // ---- wrecks -------------------------------------------------------------------------------------------------

@@ -95,6 +95,11 @@ public:
 
     bool setProperty(std::string_view name, const engine::PropertyValue& value) override;
     void describe(nlohmann::json& out) const override;
+    // Shot down or killed by a power: 70 points and the big blast. Rammed: the ship takes
+    // `enemyPower` and there is no reward.
+    void onShotDown() override { blowUp(true); }
+    void onPowerKill() override { blowUp(true); }
+    void onRam(oPlayer& ship) override;
 
 protected:
     // Whether it takes a path and speed from its room.
@@ -162,9 +167,6 @@ public:
     void onCreate() override;
     void onStep() override;
     void onTimer(int n) override;
-    void onShotDown() override { blowUp(true); }
-    void onPowerKill() override { blowUp(true); }
-    void onRam(oPlayer& ship) override;
 
 protected:
     [[nodiscard]] bool travels() const override { return true; }
@@ -179,9 +181,6 @@ public:
     void onCreate() override;
     void onStep() override;
     void onBulletHit(oPlayerBullet1& bullet) override;
-    void onShotDown() override { blowUp(true); }
-    void onPowerKill() override { blowUp(true); }
-    void onRam(oPlayer& ship) override;
 
 private:
     void falls(oCollider&);

@@ -283,6 +283,7 @@ TEST_P(TurretDeath, RewardsBlastsAndLeavesItsWreck) {
         SCOPED_TRACE(static_cast<int>(death));
         const double score = g().levelScore[1], health = g().playerHealth;
         const int candies = world->count(candy), blasts = count("oExplosion2"), wrecks = count(wreckName);
+        const int booms = audio.timesPlayed("sndShooterBlast");
         auto& t = turret(c.turret);
         const engine::Handle h = t.handle();
         const bool spins = t.row().turn == kestrava::Turn::Spins;
@@ -310,6 +311,7 @@ TEST_P(TurretDeath, RewardsBlastsAndLeavesItsWreck) {
         EXPECT_EQ(g().levelScore[1] - score, c.candy || death == Death::Ram ? 0 : 70);
         EXPECT_EQ(world->count(candy) - candies, c.candy ? 1 : 0);
         EXPECT_EQ(count("oExplosion2") - blasts, 1);
+        EXPECT_EQ(audio.timesPlayed("sndShooterBlast") - booms, 1);
         EXPECT_EQ(g().playerHealth, death == Death::Ram ? kestrava::clampHealth(health - g().enemyPower) : health);
         ASSERT_EQ(count(wreckName) - wrecks, 1);
         const bool kept = death == Death::Shot ? c.keptShot : c.keptOther;
@@ -415,21 +417,54 @@ TEST_F(TurretFixture, AMovingTurretWithoutPlacedValuesGlidesTheDefaultPathAtFive
     EXPECT_FALSE(standing.onPath());
 }
 
-TEST_F(TurretFixture, TheWalkerFacesTheWayItGoesAndLeavesNoWreck) {
+TEST_F(TurretFixture, TheWalkerFacesTheWayItGoes) {
     play();
     auto& w = static_cast<kestrava::TurretBody&>(place("oShooter72"));
     w.travel.pName = 902;  // straight to the left, then back
     steps(5);
     EXPECT_NEAR(w.direction(), 180, 0.01);
     EXPECT_NEAR(w.imageAngle, 270, 0.01);
-    w.timer[kestrava::oEnemyL1::kPowerKillTimer] = 1;
-    steps(1);
-    EXPECT_EQ(g().levelScore[1], 70);
-    EXPECT_EQ(count("oExplosion2"), 1);
+}
+
+class GunlessDeath : public TurretFixture, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(GunlessDeath, GivesSeventyShotOrStruckNothingRammedAndNoWreck) {
+    play();
+    stepTo(160);
+    for (Death death : {Death::Shot, Death::Power, Death::Ram}) {
+        SCOPED_TRACE(static_cast<int>(death));
+        const double score = g().levelScore[1];
+        const int blasts = count("oExplosion2");
+        auto& e = static_cast<kestrava::oEnemyL1&>(place(GetParam()));
+        const engine::Handle h = e.handle();
+        switch (death) {
+            case Death::Shot:
+                e.shooterHealth = 1;
+                hit(e);
+                break;
+            case Death::Power:
+                e.timer[kestrava::oEnemyL1::kPowerKillTimer] = 1;
+                steps(1);
+                break;
+            case Death::Ram:
+                g().playerHealth = 100;
+                e.x = ship()->x;
+                e.y = ship()->y - 6;
+                steps(1);
+                EXPECT_EQ(g().playerHealth, kestrava::clampHealth(100 - g().enemyPower));
+                break;
+        }
+        ASSERT_FALSE(world->get(h));
+        EXPECT_EQ(g().levelScore[1] - score, death == Death::Ram ? 0 : 70);
+        EXPECT_EQ(count("oExplosion2") - blasts, 1);
+    }
     for (const char* t : {"oShooter01", "oShooter02", "oShooter21", "oShooter22", "oShooter31", "oShooter32", "oShooter41",
                           "oShooter42", "oShooter51", "oShooter52", "oShooter61", "oShooter62", "oShooter71"})
         EXPECT_EQ(count(std::string(t) + "D"), 0) << "no wreck";
 }
+
+INSTANTIATE_TEST_SUITE_P(WalkerAndDropper, GunlessDeath, ::testing::Values("oShooter72", "oShooter72Still"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST_F(TurretFixture, TheDropperFallsAsItComesIntoViewAndEveryBulletCostsOne) {
     play();
