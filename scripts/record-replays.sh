@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Re-records the replay of every level (tests/replays/*.input) after a change that alters play on
+# purpose: the bot flies each level again, and each file keeps the seed, the final score and the
+# checksum of the final dump that the replay test checks. Commit them with the change, saying why.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+"$here/scripts/build.sh" kestrava kestrava_tests
+cd "$here"
+KESTRAVA_RECORD_REPLAYS=1 build/release/tests/kestrava_tests --gtest_filter='EveryLevel/Replay.*' --gtest_brief=1
+git -C "$here" status --short tests/replays
