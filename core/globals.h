@@ -93,6 +93,7 @@ namespace kestrava {
     X(powerType2,                0)                            \
     /* other */                                                \
     X(sound,                     1)                            \
+    X(music,                     1)                            \
     X(rated,                     0)                            \
     X(achieve_system,            0)                            \
     X(uploaded_score,            0)                            \

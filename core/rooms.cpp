@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core/globals.h"
+#include "core/music.h"
 
 namespace kestrava {
 
@@ -68,6 +69,14 @@ bool skipsBoss5(engine::World& w) {
     return d.os() == engine::OsKind::Ios && (d.displayHeight() == 960 || d.displayHeight() == 1024);
 }
 
+// The main menu starts the menus' music unless it is running on from another screen; the menu
+// screens leave it running. The menu and the chapter screens start with no cached textures.
+void runScreenCode(engine::World& w, std::string_view room) {
+    const bool chapters = room == "rChapters" || (room.starts_with("rChapter") && room.size() == 9);
+    if (room == "rMenu" || chapters) w.releaseTextures();
+    if (room == "rMenu" && !w.audio().isPlaying(kMenuMusic)) playMusic(w, kMenuMusic);
+}
+
 }  // namespace
 
 std::span<const LevelRoom> levelRooms() { return kLevelRooms; }
@@ -106,14 +115,17 @@ void checkPlacedPaths(const engine::RoomDef& room, const engine::PathLibrary& pa
 
 void runRoomCode(engine::World& w, const std::string& room) {
     const LevelRoom* level = levelRoom(room);
-    if (!level) return;
+    if (!level) {
+        runScreenCode(w, room);
+        return;
+    }
     auto& audio = w.audio();
     if (level->room == "rBoss5" && skipsBoss5(w)) {
         // Nothing of the fight may run or be seen in the frame before the credits.
         w.deactivateAll();
         w.goTo("rCredits");
         audio.stopAll();
-        audio.play(sndUIBg, true);
+        playMusic(w, kMenuMusic);
         return;
     }
     if (level->room != "rBoss4") {
@@ -121,7 +133,7 @@ void runRoomCode(engine::World& w, const std::string& room) {
         warmLevelTextures(w, *level);
     }
     audio.stopAll();
-    audio.play(level->music, true);
+    playMusic(w, level->music);
 }
 
 }  // namespace kestrava

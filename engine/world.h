@@ -110,6 +110,9 @@ public:
     [[nodiscard]] double roomWidth() const { return rooms_.width(); }
     [[nodiscard]] double roomHeight() const { return rooms_.height(); }
     [[nodiscard]] int roomIndex() const { return rooms_.index(); }  // place in the room order, -1 when not in it
+    // The game asks to be closed; the front end ends the run after the frame.
+    void closeGame() { closing_ = true; }
+    [[nodiscard]] bool closing() const { return closing_; }
 
     // ---- the frame --------------------------------------------------------------------------------
     void step(const std::vector<InputEvent>& input = {});
@@ -243,6 +246,7 @@ private:
 
     long long frame_ = 0, roomFrame_ = 0;
     bool inFrame_ = false;
+    bool closing_ = false;
 };
 
 }  // namespace engine

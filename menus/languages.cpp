@@ -12,42 +12,20 @@ int languageIndex(double language) {
     return static_cast<int>(language);
 }
 
-int nextLanguage(double language) {
-    // A value that is no language index counts as English, the language its labels show.
-    const int index = std::max(0, languageIndex(language));
-    return index + 1 > kLanguageCount - 1 ? 0 : index + 1;
-}
+double nextLanguage(double language) { return language + 1 > kLanguageCount - 1 ? 0 : language + 1; }
 
 // ---- the language button ------------------------------------------------------------------------
 
 void oLanguage::declare(engine::Declare<oLanguage>& d) { d.sprite(sLanguage); }
 
-void oLanguage::onCreate() {
-    imageSpeed = 0;
-    imageIndex = 0;
-}
-
-void oLanguage::onPress() { imageIndex = 1; }
-
-void oLanguage::onLeave() { imageIndex = 0; }
-
-void oLanguage::onRelease() {
-    imageIndex = 0;
-    audio().play(sndUIButton);
-    timer[0] = kDelay;
-}
-
-void oLanguage::onTimer(int n) {
-    if (n != 0) return;
+void oLanguage::act() {
     g().language = nextLanguage(g().language);
-    world().forEach<oFlags>([&](oFlags& flag) { flag.imageIndex = g().language; });
-    scrLanguage(g(), static_cast<int>(g().language));
+    const int index = languageIndex(g().language);
+    world().forEach<oFlags>([&](oFlags& flag) { flag.imageIndex = index < 0 ? 0 : index; });
+    scrLanguage(g(), index);
 }
 
-void oLanguage::onDraw(engine::Draw& d) {
-    drawSelf(d);
-    if (const auto label = labelSprite(world(), g().ULanguage); label != engine::kNoSprite) d.sprite(label, 0, x - 50, y);
-}
+void oLanguage::drawOver(engine::Draw& d) { drawLabel(d, g().ULanguage, x - 50, y); }
 
 // ---- the flag -----------------------------------------------------------------------------------
 
@@ -64,11 +42,6 @@ void oFlags::onDraw(engine::Draw& d) {
     shown.xscale *= 0.9;
     shown.yscale *= 0.9;
     d.sprite(sprite, static_cast<int>(imageIndex), x, y, shown);
-}
-
-void registerMenuKinds() {
-    engine::kindOf<oLanguage>();
-    engine::kindOf<oFlags>();
 }
 
 }  // namespace kestrava

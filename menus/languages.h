@@ -3,7 +3,7 @@
 // saved, and every start of the game is in English.
 #pragma once
 
-#include "core/object.h"
+#include "menus/buttons.h"
 
 namespace kestrava {
 
@@ -11,25 +11,24 @@ namespace kestrava {
 // save file), which the labels treat as English.
 int languageIndex(double language);
 
-// The language after `language` in the button's round: 0 .. 8, then back to 0 (a value that is no
-// index counts as English, so the next is French).
-int nextLanguage(double language);
+// The language after `language` in the button's round: one up, and back to 0 past 8. A value
+// outside 0..8 (an edited save file) steps the same way: 12 goes to 0, -3 to -2, which shows
+// English like every value that names no language.
+double nextLanguage(double language);
 
 // The language button. Drawn as its own picture with the label `ULanguage` 50 px to its left.
-class oLanguage : public GameObject {
+// Like every menu button, the language changes a few frames after the release.
+class oLanguage : public MenuButton {
     KIND(oLanguage, GameObject)
 public:
     static void declare(engine::Declare<oLanguage>& d);
-    void onCreate() override;
-    // Pressed look while the finger is on it; the language changes a few frames after the release
-    // so the pressed look and the click are seen and heard first.
-    void onPress() override;
-    void onLeave() override;
-    void onRelease() override;
-    void onTimer(int n) override;
-    void onDraw(engine::Draw& d) override;
 
     static constexpr int kDelay = 3;
+
+protected:
+    [[nodiscard]] int delay() const override { return kDelay; }
+    void act() override;
+    void drawOver(engine::Draw& d) override;
 };
 
 // The flag of the current language: one frame per language, not animated, drawn at 0.9 of its size.

@@ -1,5 +1,6 @@
 #include "results/buttons.h"
 
+#include "core/music.h"
 #include "core/rooms.h"
 #include "results/boxes.h"
 #include "results/pause.h"
@@ -19,7 +20,7 @@ void resetRun(Globals& s, double scroll) {
 
 void toChapterSelect(engine::World& w) {
     w.audio().stopAll();
-    w.audio().play(sndUIBg, true);
+    playMusic(w, kMenuMusic);
     w.goTo(std::string(kChapterSelect));
 }
 
@@ -59,7 +60,7 @@ void oButtonLevels::declare(engine::Declare<oButtonLevels>& d) {
 void oButtonLevels::released() {
     // The click is cut short by the menu's music.
     audio().stopAll();
-    audio().play(sndUIBg, true);
+    playMusic(world(), kMenuMusic);
 }
 
 void oButtonLevels::act() {

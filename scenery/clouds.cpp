@@ -5,6 +5,7 @@
 
 #include "core/links.h"
 #include "scenery/islands.h"
+#include "scenery/menu_clouds.h"
 
 namespace kestrava {
 
@@ -61,6 +62,7 @@ void registerSceneryKinds() {
     engine::kindOf<oCloudSpawn>();
     engine::kindOf<oCloud>();
     registerFloatingIslands();
+    registerMenuClouds();
 }
 
 KESTRAVA_BIND_KIND(oCloudSpawn)

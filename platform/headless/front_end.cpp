@@ -32,6 +32,7 @@ int HeadlessFrontEnd::run(engine::World& world, const engine::FrontEndRun& how) 
         if (how.onInput) how.onInput(frame, events);
         world.step(events);
         if (!shoot(world)) return 1;
+        if (world.closing()) break;
     }
     return 0;
 }

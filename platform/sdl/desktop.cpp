@@ -370,6 +370,7 @@ int DesktopFrontEnd::run(engine::World& world, const engine::FrontEndRun& how) {
     o.script = how.input;
     o.frames = how.frames;
     o.onInput = how.onInput;
+    o.finished = [](engine::World& w) { return w.closing(); };
     return runDesktop(world, o);
 }
 

@@ -1,0 +1,27 @@
+#include "menus/buttons.h"
+#include "menus/chapters.h"
+#include "menus/languages.h"
+#include "menus/screens.h"
+
+namespace kestrava {
+
+void registerMenuKinds() {
+    engine::kindOf<oStart>();
+    engine::kindOf<oStore>();
+    engine::kindOf<oSettings>();
+    engine::kindOf<oButtonBack>();
+    engine::kindOf<oButtonSettings>();
+    engine::kindOf<oHelp>();
+    engine::kindOf<oCredits>();
+    engine::kindOf<oSound>();
+    engine::kindOf<oMusic>();
+    engine::kindOf<oLike>();
+    engine::kindOf<oButtonBack2>();
+    engine::kindOf<oButtonLvlToChap>();
+    engine::kindOf<oLanguage>();
+    engine::kindOf<oFlags>();
+    registerMenuScreens();
+    registerChapterKinds();
+}
+
+}  // namespace kestrava
