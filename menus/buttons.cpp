@@ -1,6 +1,7 @@
 #include "menus/buttons.h"
 
 #include "core/labels.h"
+#include "core/rules.h"
 #include "core/music.h"
 #include "menus/languages.h"
 
@@ -81,10 +82,17 @@ void oLike::onBackKey() {
 
 // ---- back buttons -------------------------------------------------------------------------------
 
+void BackButton::onCreate() {
+    MenuButton::onCreate();
+    const auto& v = view();
+    const double baseBottom = kMenuRoomHeight / 2 + kBaseViewHeight / 2;
+    if (v.y + v.h > baseBottom) y += v.y + v.h - baseBottom;
+}
+
 void oButtonBack::declare(engine::Declare<oButtonBack>& d) { d.sprite(sButtonBack); }
 
 void oButtonBack::onCreate() {
-    MenuButton::onCreate();
+    BackButton::onCreate();
     timer[kGuard] = kGuardFrames;
 }
 

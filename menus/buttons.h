@@ -41,6 +41,13 @@ protected:
     void drawPicture(engine::Draw& d, engine::SpriteRef picture, double px, double py) const;
 };
 
+// The back buttons keep to the screen's bottom corner: on a display taller than 2:3 they move down
+// with the view's bottom edge, as far from it as the room places them from the 2:3 view's.
+class BackButton : public MenuButton {
+public:
+    void onCreate() override;
+};
+
 // Leaves for the chapter select with full health and the normal scroll.
 class oStart : public MenuButton {
     KIND(oStart, GameObject)
@@ -76,7 +83,7 @@ protected:
 
 // Back to the main menu from the screens it leads to. A release in the button's first two frames is
 // the end of the touch that opened the screen, and is ignored.
-class oButtonBack : public MenuButton {
+class oButtonBack : public BackButton {
     KIND(oButtonBack, GameObject)
 public:
     static void declare(engine::Declare<oButtonBack>& d);
@@ -91,7 +98,7 @@ protected:
 };
 
 // From help and credits back to the settings.
-class oButtonSettings : public MenuButton {
+class oButtonSettings : public BackButton {
     KIND(oButtonSettings, GameObject)
 public:
     static void declare(engine::Declare<oButtonSettings>& d);
@@ -172,7 +179,7 @@ public:
 
 // The chapter rooms' ways back to the chapter select: oButtonBack2 is the button on the screen,
 // oButtonLvlToChap answers the back key.
-class oButtonBack2 : public MenuButton {
+class oButtonBack2 : public BackButton {
     KIND(oButtonBack2, GameObject)
 public:
     static void declare(engine::Declare<oButtonBack2>& d);

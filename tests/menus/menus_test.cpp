@@ -82,6 +82,20 @@ TEST_F(MenuFixture, BackButtonIgnoresAReleaseInItsFirstTwoFramesAndLaterLeadsHom
     EXPECT_EQ(world->roomName(), "rMenu");
 }
 
+TEST_F(MenuFixture, BackButtonsKeepToTheBottomCornerOfATallScreen) {
+    struct Case {
+        engine::OsKind os;
+        int w, h;
+    };
+    for (const Case c : {Case{engine::OsKind::Desktop, 480, 720}, Case{engine::OsKind::Android, 1080, 2400},
+                         Case{engine::OsKind::Android, 1600, 1200}}) {
+        enter("rHelp", c.os, c.w, c.h);
+        const auto& v = world->view();
+        auto& back = the<kestrava::oButtonSettings>();
+        EXPECT_DOUBLE_EQ(v.y + v.h - back.y, 104) << c.w << "x" << c.h;
+    }
+}
+
 TEST_F(MenuFixture, ATouchThatSlidesOffAButtonDoesNothing) {
     enter("rMenu");
     auto& start = the<kestrava::oStart>();

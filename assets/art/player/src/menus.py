@@ -140,7 +140,7 @@ def menu_candy():
 
 
 # --- chapters --------------------------------------------------------------------------------------
-CW, CH = 700, 540  # the chapter button
+CW, CH = 640, 540  # the chapter button
 
 
 def play_pill(pressed):
@@ -155,7 +155,7 @@ def chapter_frame_full():
     return s
 
 
-PW, PH = 620, 320  # a chapter picture; it sits in the upper part of the chapter button
+PW, PH = 568, 320  # a chapter picture; it sits in the upper part of the chapter button
 
 
 def window(inner):
