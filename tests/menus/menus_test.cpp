@@ -13,6 +13,8 @@
 #include "menus/chapters.h"
 #include "menus/languages.h"
 #include "menus/screens.h"
+#include "results/buttons.h"
+#include "results/pause.h"
 #include "scenery/menu_clouds.h"
 #include "tests/game_fixture.h"
 
@@ -57,6 +59,14 @@ struct MenuFixture : gametest::GameFixture {
             if (world->roomName() != here) return i;
         }
         return -1;
+    }
+    // A swipe from the middle of the screen by dy room pixels, held for a few frames.
+    void swipe(double dy) {
+        const double x = 576, y = 900;
+        pressAt(x, y);
+        moveTo(x, y + dy / 2);
+        moveTo(x, y + dy);
+        releaseAt(x, y + dy);
     }
     bool playing(std::string_view sound) const { return audio.isPlaying(sound); }
     void saveUnlocked(int levelUnlocked) { writeSave("[default]\nlevelUnlocked=" + std::to_string(levelUnlocked) + "\n"); }
@@ -321,14 +331,6 @@ protected:
         column = world->first<oChapterController>();
         ASSERT_NE(column, nullptr);
     }
-    // A swipe from the middle of the screen by dy room pixels, held for a few frames.
-    void swipe(double dy) {
-        const double x = 576, y = 900;
-        pressAt(x, y);
-        moveTo(x, y + dy / 2);
-        moveTo(x, y + dy);
-        releaseAt(x, y + dy);
-    }
     void settle() { steps(60); }
 };
 
@@ -525,6 +527,30 @@ TEST_F(MenuFixture, FromTheMainMenuWithTapsOnlyIntoLevelOneOne) {
     EXPECT_EQ(world->roomName(), "rLevel11");
     EXPECT_TRUE(playing("sndIsland"));
     EXPECT_FALSE(playing(kestrava::kMenuMusic.name));
+}
+
+TEST_F(MenuFixture, ThePauseBoxsLevelsButtonLandsOnAWorkingChapterScreen) {
+    saveUnlocked(7);
+    enter("rLevel12");
+    steps(200);
+    auto& pause = the<kestrava::oPause>();
+    tap(pause);
+    // The box slides in from the right and comes to rest in the middle of the view.
+    steps(30);
+    auto& levels = the<kestrava::oButtonLevels>();
+    tap(levels);
+    stepsUntilLeft();
+    ASSERT_EQ(world->roomName(), "rChapters");
+    EXPECT_TRUE(playing(kestrava::kMenuMusic.name));
+    steps(40);
+    auto* ch2 = static_cast<kestrava::ChapterButton*>(&named("oCh2"));
+    EXPECT_EQ(ch2->locked, 0);
+    swipe(-300);
+    steps(40);
+    tap(*ch2);
+    stepsUntilLeft();
+    EXPECT_EQ(world->roomName(), "rChapter2");
+    EXPECT_EQ(world->count<kestrava::oLevelSelect>(), 2);
 }
 
 // ---- menu clouds --------------------------------------------------------------------------------

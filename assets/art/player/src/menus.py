@@ -297,8 +297,7 @@ def controls_picture():
     # the ship, with the path the finger drags it along
     s += ('<path d="M150,400 C230,300 360,360 420,230" fill="none" stroke="#ffffff" stroke-width="10" '
           'stroke-dasharray="4 22" stroke-linecap="round"/>')
-    g = player.ship1()
-    g += f'<g transform="translate({f(player.COCKPIT[0] - 40)},{f(player.COCKPIT[1] - 42)})">{player.face("cheer")}</g>'
+    g = player.cheering_ship()
     s += f'<g transform="translate(340,60) scale(0.75)">{g}</g>'
     # a finger below the ship
     hand = ("M470,470 V330 C470,312 498,312 498,330 V262 C498,244 526,244 526,262 V380 "
@@ -340,8 +339,7 @@ def credits2():
     s += credit_block(320, "MUSIC AND SOUND", ["Noor Haddad"])
     s += credit_block(500, "TRANSLATION", ["Snorkelbee Studio", "and friends"])
     s += credit_block(740, "TESTING", ["Everyone who flew", "the first builds"])
-    g = player.ship1()
-    g += f'<g transform="translate({f(player.COCKPIT[0] - 40)},{f(player.COCKPIT[1] - 42)})">{player.face("cheer")}</g>'
+    g = player.cheering_ship()
     s += f'<g transform="translate({CRW / 2 - 90},930) scale(0.75)">{g}</g>'
     s += words(CRW / 2, 1250, 60, "THANKS FOR PLAYING!", "#7fe6ff")
     return s
@@ -350,13 +348,7 @@ def credits2():
 def main():
     rows = []
 
-    def one(name, w, h, body, origin, mask=None, n=1):
-        reset_ids()
-        if n == 1:
-            write(FOLDER, name, svg(w, h, body()))
-        else:
-            write(FOLDER, name, frames(w, h, [body(k) for k in range(n)]))
-        rows.append(dict(name=name, frames=n, w=w, h=h, origin=origin, mask=mask))
+    one = picture_writer(FOLDER, rows)
 
     one("sMenuLogo", 840, 240, menu_logo, [420, 120])
     for name, col in (("sStart", ui.BTN_GREEN), ("sStore", ui.BTN_ORANGE), ("sSettings", ui.BTN_BLUE)):

@@ -64,6 +64,11 @@ def ship1():
     return s
 
 
+def cheering_ship():
+    """The first ship with its pilot cheering, as the title screens show it."""
+    return ship1() + f'<g transform="translate({f(COCKPIT[0] - 40)},{f(COCKPIT[1] - 42)})">{face("cheer")}</g>'
+
+
 def ship2():
     hull = ("M120,22 C178,22 198,92 198,150 C198,214 164,258 120,262 C76,258 42,214 42,150 "
             "C42,92 62,22 120,22 Z")

@@ -205,6 +205,19 @@ def write(folder, name, content):
         fh.write(content)
 
 
+def picture_writer(folder, rows):
+    """one(name, w, h, body, origin, mask=None, n=1): writes a picture (body() or body(k) for each of
+    n frames) and keeps its manifest row in rows."""
+    def one(name, w, h, body, origin, mask=None, n=1):
+        reset_ids()
+        if n == 1:
+            write(folder, name, svg(w, h, body()))
+        else:
+            write(folder, name, frames(w, h, [body(k) for k in range(n)]))
+        rows.append(dict(name=name, frames=n, w=w, h=h, origin=origin, mask=mask))
+    return one
+
+
 def manifest(folder, rows):
     sprites = []
     for r in rows:

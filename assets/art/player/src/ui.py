@@ -397,8 +397,7 @@ def loading_screen():
     # the hero ship climbing
     sc = 1.55
     shipx, shipy = 480, 840
-    g = player.ship1()
-    g += f'<g transform="translate({f(player.COCKPIT[0] - 40)},{f(player.COCKPIT[1] - 42)})">{player.face("cheer")}</g>'
+    g = player.cheering_ship()
     g += f'<g transform="translate(80,290)">{player.flame_frame(*player.FIRE[3])}</g>'
     s += f'<g transform="translate({f(shipx - 120 * sc)},{f(shipy - 150 * sc)}) scale({sc})">{g}</g>'
     # candies and stars around it
@@ -416,13 +415,7 @@ def loading_screen():
 def main():
     rows = []
 
-    def one(name, w, h, body, origin, mask=None, n=1):
-        reset_ids()
-        if n == 1:
-            write(FOLDER, name, svg(w, h, body()))
-        else:
-            write(FOLDER, name, frames(w, h, [body(k) for k in range(n)]))
-        rows.append(dict(name=name, frames=n, w=w, h=h, origin=origin, mask=mask))
+    one = picture_writer(FOLDER, rows)
 
     one("sHealth", 380, 96, health_frame, [0, 0])
     one("sHealthBarFull", 268, 21, health_fill, [0, 0])
