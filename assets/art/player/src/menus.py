@@ -94,16 +94,6 @@ DIGITS = {
 }
 
 
-def lettering_path(d, color, shade, stroke, outline):
-    s = f'<path d="{d}" fill="none" {ink(stroke + 2 * outline)} transform="translate(0,{f(outline * 0.8)})"/>'
-    s += f'<path d="{d}" fill="none" {ink(stroke + 2 * outline)}/>'
-    s += (f'<path d="{d}" fill="none" stroke="{shade}" stroke-width="{f(stroke)}" stroke-linecap="round" '
-          f'stroke-linejoin="round" transform="translate(0,{f(outline * 0.7)})"/>')
-    s += (f'<path d="{d}" fill="none" stroke="{color}" stroke-width="{f(stroke)}" stroke-linecap="round" '
-          f'stroke-linejoin="round"/>')
-    return s
-
-
 # --- main menu -------------------------------------------------------------------------------------
 def menu_logo():
     s = ""
@@ -180,7 +170,7 @@ def mix(a, b, t):
 
 def chapter_badge(n):
     s = V(circle_d(66, 66, 46), ui.BTN_ORANGE, a=4, b=7)
-    s += lettering_path(scale_d(DIGITS[n], 40, 50, 50, 41), "#ffffff", "#ffd9a8", 10, 4)
+    s += ui.stroke_lettering(scale_d(DIGITS[n], 40, 50, 50, 41), "#ffffff", "#ffd9a8", 10, 4)
     return s
 
 
@@ -283,7 +273,7 @@ def level_button(k):
 
 
 def level_number(n):
-    return lettering_path(scale_d(DIGITS[n], 64, 84, 28, 24), "#ffffff", "#c9d6ee", 18, 7)
+    return ui.stroke_lettering(scale_d(DIGITS[n], 64, 84, 28, 24), "#ffffff", "#c9d6ee", 18, 7)
 
 
 def level_locked():

@@ -310,7 +310,11 @@ def firework(k, n, palette):
 # --- logo and loading screen -----------------------------------------------------------------------
 def lettering(word, cx, top, h, color, shade, stroke, outline, gap=0.3):
     d, w = word_d(word, 0, 0, h, gap)
-    d = scale_d(d, 1, 1, cx - w / 2, top)
+    return stroke_lettering(scale_d(d, 1, 1, cx - w / 2, top), color, shade, stroke, outline)
+
+
+def stroke_lettering(d, color, shade, stroke, outline):
+    """Stroked letters or digits: an ink outline with a drop, a shade, the colour and a light edge."""
     s = f'<path d="{d}" fill="none" {ink(stroke + 2 * outline)} transform="translate(0,{f(outline * 0.8)})"/>'
     s += f'<path d="{d}" fill="none" {ink(stroke + 2 * outline)}/>'
     s += (f'<path d="{d}" fill="none" stroke="{shade}" stroke-width="{f(stroke)}" stroke-linecap="round" '
