@@ -14,8 +14,6 @@ namespace kestrava {
 
 // clang-format off
 #define KESTRAVA_FORWARD_KINDS(X)                                                            \
-    /* the power buttons */                                                                  \
-    X(oPower, "powers")          X(oPowerChange, "powers")                                   \
     /* the traps */                                                                          \
     X(oSnowBall, "enemies")      X(oGearCutter, "enemies")      X(oSpikeSphere, "enemies")   \
     X(oFireAnimLoop, "enemies")  X(oFireAnimLoop2, "enemies")   X(oStudsL, "enemies")        \

@@ -28,6 +28,17 @@ KESTRAVA_KIND_REF(oFlusher)
 // ---- player/ --------------------------------------------------------------------------------------
 KESTRAVA_KIND_REF(oFinish)
 
+// ---- enemies/ ------------------------------------------------------------------------------------
+KESTRAVA_KIND_REF(oExplosion2)  // the big blast: grenades, turrets and boss parts struck by a power
+KESTRAVA_KIND_REF(oExplosion3)  // the slow blast: rockets, some turret shots
+
+// ---- powers/ --------------------------------------------------------------------------------------
+KESTRAVA_KIND_REF(oPower)        // the right power button, `powera`
+KESTRAVA_KIND_REF(oPowerChange)  // the left power button, `powerb`
+
+// A power button that a tap would fire now: it holds a power and has recharged.
+bool powerButtonReady(const engine::Instance& button);
+
 // ---- pickups/ -------------------------------------------------------------------------------------
 KESTRAVA_KIND_REF(oHealth)
 KESTRAVA_KIND_REF(oCandyBar)

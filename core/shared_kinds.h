@@ -144,6 +144,10 @@ public:
     // The enemy body touches the ship.
     virtual void onRam(oPlayer& ship);
 
+    // A power (or a special weapon) touched the enemy: it dies by its own power-kill reaction at the
+    // next frame's timers.
+    void startPowerKill() { timer[kPowerKillTimer] = 1; }
+
 protected:
     // The hit spark where the bullet was, and the bullet gone.
     void consumeBullet(oPlayerBullet1& bullet);
@@ -172,17 +176,38 @@ protected:
     void fly();
 };
 
-// ---- the powers' kinds (powers/) ----------------------------------------------------------------
+// ---- the powers' kinds (powers/effects.cpp) ------------------------------------------------------
 
-// The shield around the ship: enemy shots end on it and enemy bodies die touching it.
+// The shield around the ship: every enemy body that touches it dies by the power kill, every enemy
+// shot that touches it ends there, and the shield goes on until its time is up (600 frames and the
+// extra frames that `power1` buys). It is no power projectile: a boss does not take it away.
 class oShield : public GameObject {
     KIND(oShield, GameObject)
+public:
+    static constexpr int kBaseLength = 600;
+    static constexpr int kHeldFrame = 11;  // the picture it keeps once it has opened
+
+    static void declare(engine::Declare<oShield>& d);
+    void onCreate() override;
+    void onEndStep() override;
+    void onTimer(int n) override;
+    void onAnimationEnd() override;
+
+private:
+    void strike(oEnemyL1& enemy);
+    void stop(oShooterBullet& shot);
 };
 
 // The one kind that the shuriken, rockets, the 301 attack, the triple warrior, grenades and the
-// massive guns' shots belong to: a boss part that touches one loses `powerStrength`.
+// massive guns' shots belong to: a boss part that touches one loses `powerStrength`, takes the
+// projectile away and leaves a big blast in its place. Each projectile kills the enemy bodies it
+// touches by the power kill; all but the warrior are spent on their first.
 class oPowerProjectile : public GameObject {
     KIND(oPowerProjectile, GameObject)
+public:
+    static void declare(engine::Declare<oPowerProjectile>& d);
+    // An enemy body touched the projectile.
+    virtual void strike(oEnemyL1& enemy);
 };
 
 }  // namespace kestrava

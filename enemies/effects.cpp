@@ -1,5 +1,7 @@
 #include "enemies/effects.h"
 
+#include "core/links.h"
+
 namespace kestrava {
 
 namespace {
@@ -71,5 +73,8 @@ void registerEffectKinds() {
     engine::kindOf<oExplosion4Bubble>();
     engine::kindOf<oSparkCreator>();
 }
+
+KESTRAVA_BIND_KIND(oExplosion2)
+KESTRAVA_BIND_KIND(oExplosion3)
 
 }  // namespace kestrava

@@ -8,6 +8,7 @@
 #include "menus/languages.h"
 #include "pickups/candies.h"
 #include "player/ship.h"
+#include "powers/buttons.h"
 #include "results/boxes.h"
 #include "scenery/clouds.h"
 
@@ -21,6 +22,7 @@ void registerAllKinds() {
     registerPickupKinds();
     registerSceneryKinds();
     registerEnemyKinds();
+    registerPowerKinds();
     registerResultKinds();
     registerMenuKinds();
     engine::Kinds::registry().finalize();

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "core/forward_kinds.h"
 #include "core/links.h"
 #include "core/shared_kinds.h"
 
@@ -138,8 +137,8 @@ void LevelController::onCreate() {
     }
     const bool boss = level_->kind != LevelKind::Ordinary;
     if (boss) {
-        powerChange_ = kindOf(ForwardKind::oPowerChange);
-        power_ = kindOf(ForwardKind::oPower);
+        powerChange_ = kindRef<oPowerChange>();
+        power_ = kindRef<oPower>();
     }
     auto startSchedule = [&] {
         if (level_->schedule.empty()) return;

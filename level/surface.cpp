@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/forward_kinds.h"
 #include "core/links.h"
 #include "core/shared_kinds.h"
 
@@ -22,24 +21,20 @@ void resetRun(Globals& g) {
     g.tempCandies = 0;
 }
 
-// The buttons belong to the powers, a later part of the game: made only where their kinds exist.
 void createPowerButtons(engine::World& w) {
-    for (ForwardKind button : {ForwardKind::oPowerChange, ForwardKind::oPower})
-        if (const engine::KindId k = kindOf(button); k != engine::kNoKind) w.create(k, kCreatedAt, kCreatedAt);
+    for (const engine::KindId button : {kindRef<oPowerChange>(), kindRef<oPower>()}) w.create(button, kCreatedAt, kCreatedAt);
 }
 
 void placePowerButtons(engine::World& w) {
     const engine::View& v = w.view();
-    auto place = [&](ForwardKind button, double px) {
-        const engine::KindId k = kindOf(button);
-        if (k == engine::kNoKind) return;
-        w.forEach(k, [&](engine::Instance& i) {
+    auto place = [&](engine::KindId button, double px) {
+        w.forEach(button, [&](engine::Instance& i) {
             i.x = px;
             i.y = v.y + kPowerButtonY;
         });
     };
-    place(ForwardKind::oPowerChange, v.x + kPowerButtonInset);
-    place(ForwardKind::oPower, v.x + v.w - kPowerButtonInset);
+    place(kindRef<oPowerChange>(), v.x + kPowerButtonInset);
+    place(kindRef<oPower>(), v.x + v.w - kPowerButtonInset);
 }
 
 // The tilt of this frame comes from the shake as it stands; then the shake runs down by one. A shake

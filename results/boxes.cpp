@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "core/forward_kinds.h"
 #include "core/labels.h"
 #include "core/links.h"
 #include "core/save.h"
@@ -195,7 +194,7 @@ void oWinBox::onCreate() {
 
     // Nothing of the level's controls may be touched once it is won.
     w.deactivateKind(engine::kindOf<oPause>());
-    for (const engine::KindId k : {kindOf(ForwardKind::oPower), kindOf(ForwardKind::oPowerChange), kindRef<oCandyBar>(),
+    for (const engine::KindId k : {kindRef<oPower>(), kindRef<oPowerChange>(), kindRef<oCandyBar>(),
                                    kindRef<oHealth>(), kindRef<oSurfaceResize>()})
         if (k != engine::kNoKind) w.deactivateKind(k);
 

@@ -16,7 +16,7 @@ namespace {
 using kestrava::ForwardKind;
 using kestrava::ForwardKindRow;
 
-// A kind table of the test's own, so that registering a power button here leaves the game's alone.
+// A kind table of the test's own, so that registering a trap here leaves the game's alone.
 engine::Kinds kindsNamed(const std::vector<std::string>& names) {
     engine::Kinds kinds;
     for (const auto& n : names) kinds.addMember(n, engine::kNoKind, [] { return std::make_unique<engine::Instance>(); }, false);
@@ -25,10 +25,10 @@ engine::Kinds kindsNamed(const std::vector<std::string>& names) {
 }
 
 TEST(ForwardKinds, AReferenceFindsItsKindOnceThePartThatBuildsItRegistersIt) {
-    EXPECT_EQ(kestrava::kindOf(ForwardKind::oPower, kindsNamed({"oPlayer"})), engine::kNoKind);
-    const engine::Kinds built = kindsNamed({"oPlayer", "oPowerChange", "oPower"});
-    EXPECT_EQ(kestrava::kindOf(ForwardKind::oPower, built), built.find("oPower"));
-    EXPECT_EQ(kestrava::kindOf(ForwardKind::oPowerChange, built), built.find("oPowerChange"));
+    EXPECT_EQ(kestrava::kindOf(ForwardKind::oSnowBall, kindsNamed({"oPlayer"})), engine::kNoKind);
+    const engine::Kinds built = kindsNamed({"oPlayer", "oGearCutter", "oSnowBall"});
+    EXPECT_EQ(kestrava::kindOf(ForwardKind::oSnowBall, built), built.find("oSnowBall"));
+    EXPECT_EQ(kestrava::kindOf(ForwardKind::oGearCutter, built), built.find("oGearCutter"));
 }
 
 TEST(ForwardKinds, TheGamesOwnTableFitsTheGamesKinds) {
@@ -60,21 +60,21 @@ TEST_P(ForwardKindCheck, RefusesTheRowAndNamesIt) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, ForwardKindCheck,
     ::testing::Values(
-        BadRow{"SpeltOtherwiseThanItsKind", {{ForwardKind::oPower, "opower", "powers"}}, {"oPower"},
-               "\"opower\" (powers/): no such kind; the kind that is registered is spelt \"oPower\""},
-        BadRow{"NotAnObjectName", {{ForwardKind::oPower, "Power", "powers"}}, {}, "\"Power\" (powers/): not the name of an object"},
-        BadRow{"NoSuchFolder", {{ForwardKind::oPower, "oPower", "power"}}, {}, "\"oPower\" (power/): no such folder"},
+        BadRow{"SpeltOtherwiseThanItsKind", {{ForwardKind::oSnowBall, "osnowball", "enemies"}}, {"oSnowBall"},
+               "\"osnowball\" (enemies/): no such kind; the kind that is registered is spelt \"oSnowBall\""},
+        BadRow{"NotAnObjectName", {{ForwardKind::oSnowBall, "SnowBall", "enemies"}}, {}, "\"SnowBall\" (enemies/): not the name of an object"},
+        BadRow{"NoSuchFolder", {{ForwardKind::oSnowBall, "oSnowBall", "enemy"}}, {}, "\"oSnowBall\" (enemy/): no such folder"},
         BadRow{"WrittenTwice",
-               {{ForwardKind::oPower, "oPower", "powers"}, {ForwardKind::oPowerChange, "oPower", "powers"}},
+               {{ForwardKind::oSnowBall, "oSnowBall", "enemies"}, {ForwardKind::oGearCutter, "oSnowBall", "enemies"}},
                {},
-               "\"oPower\" (powers/): named twice"}),
+               "\"oSnowBall\" (enemies/): named twice"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(ForwardKinds, RowsOfKindsNotBuiltOrAlreadyBuiltPass) {
-    const std::vector<ForwardKindRow> rows = {{ForwardKind::oPower, "oPower", "powers"},
-                                              {ForwardKind::oPowerChange, "oPowerChange", "powers"}};
+    const std::vector<ForwardKindRow> rows = {{ForwardKind::oSnowBall, "oSnowBall", "enemies"},
+                                              {ForwardKind::oGearCutter, "oGearCutter", "enemies"}};
     EXPECT_NO_THROW(kestrava::checkForwardKinds(kindsNamed({"oPlayer"}), rows));
-    EXPECT_NO_THROW(kestrava::checkForwardKinds(kindsNamed({"oPlayer", "oPower"}), rows));
+    EXPECT_NO_THROW(kestrava::checkForwardKinds(kindsNamed({"oPlayer", "oSnowBall"}), rows));
 }
 
 }  // namespace
