@@ -2,7 +2,6 @@
 
 #include <array>
 #include <span>
-#include <string>
 
 #include "core/links.h"
 #include "core/rules.h"
@@ -64,6 +63,11 @@ double Globals::* const kRepeatsFrom[kPowerCount + 1] = {
 
 bool isPower(int p) { return p >= 1 && p <= kPowerCount; }
 
+// The picture of a button by the power it holds; an empty slot shows none.
+constexpr engine::SpriteRef kIcons[kPowerCount + 1] = {
+    sIconNone, sPower1Icon, sPower2Icon, sPower3Icon, sPower4Icon, sPower5Icon, sPower6Icon, sPower7Icon,
+};
+
 }  // namespace
 
 void releaseWave(engine::World& w, int power) {
@@ -104,12 +108,8 @@ void PowerButton::onCreate() {
     g().*shown_ = g().*slot_;
     clickable = 1;
     const int p = power();
-    if (!isPower(p)) {
-        clickable = 0;
-        sprite = spriteNamed("sIconNone");
-    } else {
-        sprite = spriteNamed("sPower" + std::to_string(p) + "Icon");
-    }
+    if (!isPower(p)) clickable = 0;
+    sprite = spriteOf(kIcons[isPower(p) ? p : 0]);
     time = kRecharge;
 }
 
@@ -126,7 +126,7 @@ double* PowerButton::wavesLeft(int p) {
 void PowerButton::onPress() {
     const int p = power();
     if (clickable != 1 || !isPower(p)) return;
-    audio().play("sndScreenShakePower", false);
+    audio().play(sndScreenShakePower);
     g().shake = kShakeOnFire;
     create<oDarkenPower>(10, 10);
     clickable = 0;

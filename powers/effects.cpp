@@ -31,7 +31,7 @@ double spun(double angle, double by) {
 // ---- the shield ---------------------------------------------------------------------------------
 
 void oShield::declare(engine::Declare<oShield>& d) {
-    d.sprite("sShield");
+    d.sprite(sShield);
     d.depth(kShieldDepth);
     d.touching(&oShield::strike);
     d.touching(&oShield::stop);
@@ -40,7 +40,7 @@ void oShield::declare(engine::Declare<oShield>& d) {
 void oShield::onCreate() {
     imageSpeed = 0.4;
     timer[0] = kBaseLength + static_cast<int>(g().power1);
-    audio().play("sndShield", false);
+    audio().play(sndShield);
 }
 
 void oShield::onEndStep() {
@@ -77,13 +77,13 @@ void oPowerProjectile::strike(oEnemyL1& enemy) {
 
 // ---- shuriken -----------------------------------------------------------------------------------
 
-void oShuriken::declare(engine::Declare<oShuriken>& d) { d.sprite("sShuriken"); }
+void oShuriken::declare(engine::Declare<oShuriken>& d) { d.sprite(sShuriken); }
 
 void oShuriken::onCreate() {
     setVspeed(-kSpeed);
     imageSpeed = 0.4;
     imageXscale = imageYscale = 0.5;
-    whirr_ = audio().play("sndShuriken", true);
+    whirr_ = audio().play(sndShuriken, true);
 }
 
 void oShuriken::onStep() {
@@ -98,7 +98,7 @@ void oShuriken::onDestroy() { audio().stop(whirr_); }
 
 // ---- rockets ------------------------------------------------------------------------------------
 
-void oRocket::declare(engine::Declare<oRocket>& d) { d.sprite("sRocket"); }
+void oRocket::declare(engine::Declare<oRocket>& d) { d.sprite(sRocket); }
 
 void oRocket::onCreate() {
     imageSpeed = 0.3;
@@ -107,7 +107,7 @@ void oRocket::onCreate() {
 }
 
 void oRocket::onTimer(int n) {
-    if (n == 0) audio().play("sndRocketLauncher", false);
+    if (n == 0) audio().play(sndRocketLauncher);
 }
 
 void oRocket::onStep() {
@@ -121,7 +121,7 @@ void oRocket::strike(oEnemyL1& enemy) {
 
 // ---- the 301 attack ---------------------------------------------------------------------------------
 
-void o301Attack::declare(engine::Declare<o301Attack>& d) { d.sprite("s301Attack"); }
+void o301Attack::declare(engine::Declare<o301Attack>& d) { d.sprite(s301Attack); }
 
 void o301Attack::onCreate() {
     imageSpeed = 0.2;
@@ -130,7 +130,7 @@ void o301Attack::onCreate() {
     setVspeed(-6);
     gravity = 0.1;
     gravityDirection = 270;
-    audio().play("snd301", false);
+    audio().play(snd301);
 }
 
 void o301Attack::onStep() {
@@ -143,12 +143,12 @@ void o301Attack::onStep() {
 
 // ---- the triple warrior -----------------------------------------------------------------------------
 
-void oTripleWarrior::declare(engine::Declare<oTripleWarrior>& d) { d.sprite("sTripleWarrior"); }
+void oTripleWarrior::declare(engine::Declare<oTripleWarrior>& d) { d.sprite(sTripleWarrior); }
 
 void oTripleWarrior::onCreate() {
     setVspeed(climbAt(g().power5));
     imageSpeed = 0.4;
-    march_ = audio().play("sndTripleWarrior", true);
+    march_ = audio().play(sndTripleWarrior, true);
 }
 
 void oTripleWarrior::onStep() {
@@ -161,9 +161,9 @@ void oTripleWarrior::strike(oEnemyL1& enemy) { enemy.startPowerKill(); }
 
 // ---- grenades ----------------------------------------------------------------------------------
 
-void oGrenade::declare(engine::Declare<oGrenade>& d) { d.sprite("sGrenade"); }
+void oGrenade::declare(engine::Declare<oGrenade>& d) { d.sprite(sGrenade); }
 
-void oGrenade::onCreate() { audio().play("sndGrenadePin", false); }
+void oGrenade::onCreate() { audio().play(sndGrenadePin); }
 
 void oGrenade::onTimer(int n) {
     if (n != kThrowRight && n != kThrowLeft) return;
@@ -183,20 +183,20 @@ void oGrenade::onStep() {
 
 void oGrenade::strike(oEnemyL1& enemy) {
     world().create(kindRef<oExplosion2>(), enemy.x, enemy.y);
-    audio().play("sndGrenadeBlast", false);
+    audio().play(sndGrenadeBlast);
     oPowerProjectile::strike(enemy);
 }
 
 // ---- the massive guns ---------------------------------------------------------------------------
 
-void oMassiveBul::declare(engine::Declare<oMassiveBul>& d) { d.sprite("sMassiveBul"); }
+void oMassiveBul::declare(engine::Declare<oMassiveBul>& d) { d.sprite(sMassiveBul); }
 
 void oMassiveBul::onStep() {
     if (x < kMassiveLeft || x > kMassiveRight) destroy();
 }
 
 void oMuzzleFire::declare(engine::Declare<oMuzzleFire>& d) {
-    d.sprite("sMuzzleFire");
+    d.sprite(sMuzzleFire);
     d.depth(kFlashDepth);
 }
 
@@ -206,12 +206,12 @@ void oMuzzleFire::onCreate() {
 }
 
 void oMassiveGun1::declare(engine::Declare<oMassiveGun1>& d) {
-    d.sprite("sMassiveGun");
+    d.sprite(sMassiveGun);
     d.depth(kGunDepth);
 }
 
 void oMassiveGun2::declare(engine::Declare<oMassiveGun2>& d) {
-    d.sprite("sMassiveGun");
+    d.sprite(sMassiveGun);
     d.depth(kGunDepth);
 }
 
@@ -259,7 +259,7 @@ void MassiveGun::onTimer(int n) {
             timer[kGone] = static_cast<int>(kWithdraw);
             return;
         case kGone: destroy(); return;
-        case kRoar: roar_ = audio().play("sndMassiveGuns", true); return;
+        case kRoar: roar_ = audio().play(sndMassiveGuns, true); return;
         default: return;
     }
 }
