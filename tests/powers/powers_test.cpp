@@ -379,9 +379,9 @@ TEST_F(PowerFixture, AMassiveGunFiresFromFrame30EveryFifteenAndWithdraws) {
 
 // ---- the real level -----------------------------------------------------------------------------
 
-struct LevelButtons : gametest::GameFixture {};
+struct PowerButtonsInPlay : gametest::GameFixture {};
 
-TEST_F(LevelButtons, LevelOneOneShowsTheSavedPowersAndAShieldWhenNoneIsSaved) {
+TEST_F(PowerButtonsInPlay, LevelOneOneShowsTheSavedPowersAndAShieldWhenNoneIsSaved) {
     writeSave("[default]\npowera=6\npowerb=2\n");
     enter("rLevel11");
     steps(2);
