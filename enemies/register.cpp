@@ -2,8 +2,10 @@
 
 #include "core/shared_kinds.h"
 #include "enemies/effects.h"
+#include "enemies/flyers.h"
 #include "enemies/monsters.h"
 #include "enemies/shots.h"
+#include "enemies/snakes.h"
 #include "enemies/turrets.h"
 
 namespace kestrava {
@@ -14,6 +16,8 @@ void registerEnemyKinds() {
     registerEffectKinds();
     registerMonsterKinds();
     registerTurretKinds();
+    registerFlyerKinds();
+    registerSnakeKinds();
 }
 
 }  // namespace kestrava

@@ -1,4 +1,5 @@
-// Registration of the enemies' kinds: the enemy body, the shots, the sparks and blasts, the monsters.
+// Registration of the enemies' kinds: the enemy body, the shots, the sparks and blasts, the monsters,
+// turrets, flyers and snakes.
 #pragma once
 
 namespace kestrava {

@@ -144,10 +144,10 @@ bool TravelValues::take(std::string_view name, const engine::PropertyValue& valu
     return true;
 }
 
-void TravelValues::start(engine::Instance& self) const {
+void TravelValues::start(engine::Instance& self, engine::PathEnd end) const {
     const engine::PathLibrary& paths = self.world().paths();
     const engine::PathId path = pName < 0 ? paths.find(kDefaultPath) : paths.find(static_cast<int>(pName));
-    if (paths.valid(path)) self.startPath(path, pSpeed, engine::PathEnd::Continue);
+    if (paths.valid(path)) self.startPath(path, pSpeed, end);
 }
 
 // ---- what turrets share ---------------------------------------------------------------------------------

@@ -31,10 +31,10 @@ struct TravelValues {
     double pSpeed = kDefaultPathSpeed;
     // Takes `pName` or `pSpeed` from a room; false for any other value.
     bool take(std::string_view name, const engine::PropertyValue& value);
-    // Starts the path from where the instance stands, carrying on from its end each time it ends.
-    // A path that does not exist (only a spawner could name one; rooms are checked at load) leaves
-    // the enemy standing.
-    void start(engine::Instance& self) const;
+    // Starts the path from where the instance stands, carrying on from its end each time it ends
+    // (or stopping there). A path that does not exist (rooms and schedules are checked at load)
+    // leaves the enemy standing.
+    void start(engine::Instance& self, engine::PathEnd end = engine::PathEnd::Continue) const;
 };
 
 // How far below the view's top an enemy is gone from play: a screen and a half-margin, or for a few

@@ -9,6 +9,7 @@
 #include "core/globals.h"
 #include "core/rooms.h"
 #include "game/registry.h"
+#include "level/controller.h"
 #include "level/spawns.h"
 
 namespace kestrava {
@@ -40,13 +41,14 @@ void loadGameData(GameData& data, const Folders& folders) {
     if (art) data.sprites.loadManifestFolder(folders.art());
     if (text) data.sprites.loadManifestFolder(folders.text());
     checkConstants(data, folders, art, text);
-    const std::string paths = folders.data() + "/paths.json";
-    if (std::filesystem::exists(paths)) data.paths.load(paths);
+    // Paths and schedules are the levels' waves: without them no level can be played as made.
+    data.paths.load(folders.data() + "/paths.json");
     // The schedules' actions name kinds and paths, checked as they are read.
     registerAllKinds();
     defineScheduleVerbs(data.schedules);
     const std::string schedules = folders.data() + "/schedules.json";
-    if (std::filesystem::exists(schedules)) data.schedules.load(schedules, data.paths);
+    data.schedules.load(schedules, data.paths);
+    checkLevelSchedules(data.schedules, schedules);
 }
 
 std::string installGame(engine::World& world, const Folders& folders, const LaunchOptions& options) {

@@ -1,6 +1,7 @@
 #include "level/controller.h"
 
 #include <cmath>
+#include <stdexcept>
 
 #include "core/links.h"
 #include "core/shared_kinds.h"
@@ -142,7 +143,8 @@ void LevelController::onCreate() {
     }
     auto startSchedule = [&] {
         if (level_->schedule.empty()) return;
-        // Schedules are level data: a level whose schedule is not written yet simply releases nothing.
+        // The game checks every level's schedule when it loads its data (checkLevelSchedules); only
+        // a world built without the game's schedules (a test's) can lack one, and it plays without.
         if (const auto s = world().schedules().find(level_->schedule); s != engine::kNoSchedule) {
             engine::Instance::startSchedule(s);
         }
@@ -223,6 +225,14 @@ void LevelController::describe(nlohmann::json& out) const {
 }
 
 KESTRAVA_BIND_KIND(LevelController)
+
+void checkLevelSchedules(const engine::ScheduleLibrary& schedules, const std::string& file) {
+    for (const auto& l : kLevels) {
+        if (l.schedule.empty() || schedules.find(l.schedule) != engine::kNoSchedule) continue;
+        throw std::runtime_error(file + ": no schedule \"" + std::string(l.schedule) + "\" (started by " +
+                                 std::string(l.controller) + ")");
+    }
+}
 
 void registerLevelKinds() {
     auto& kinds = engine::Kinds::registry();

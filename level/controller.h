@@ -9,9 +9,11 @@
 
 #include <array>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "core/object.h"
+#include "engine/schedule.h"
 
 namespace kestrava {
 
@@ -68,6 +70,11 @@ private:
     engine::KindId gameOverBox_ = engine::kNoKind;
     engine::KindId winBox_ = engine::kNoKind;
 };
+
+// Every schedule that a level's controller starts must be in `schedules` (read from `file`): throws
+// std::runtime_error naming the file, the schedule and the controller otherwise, so that a level
+// never opens without its waves.
+void checkLevelSchedules(const engine::ScheduleLibrary& schedules, const std::string& file);
 
 // Registers the level controllers (the game's assembly calls it before any room loads).
 void registerLevelKinds();
