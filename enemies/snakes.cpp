@@ -17,13 +17,13 @@ constexpr double kHeadDepth = 3, kPartDepth = 3.2, kPartStep = 0.001;
 using G = Globals;
 
 // The heads, in the order of the game's snake table.
-// name              health         repeats body              thinning parts                                      tail
+// name              picture         health         repeats body              thinning parts                                      tail
 constexpr SnakeKind kSnakes[] = {
-    {"oSnake11Head",  &G::snakeMo1H, false, "oSnake11Body1", 0, {nullptr, nullptr, nullptr},                        "oSnake11Tail"},
-    {"oSnake11Head2", &G::snakeMo1H, true,  "oSnake11Body1", 0, {nullptr, nullptr, nullptr},                        "oSnake11Tail"},
-    {"oSnake2Head",   &G::snakeMo2H, false, "oSnake2Body1",  0, {nullptr, nullptr, nullptr},                        "oSnake2Tail"},
-    {"oSnake2Head2",  &G::snakeMo2H, true,  "oSnake2Body1",  0, {nullptr, nullptr, nullptr},                        "oSnake2Tail"},
-    {"oSnake3Head",   &G::snakeMo2H, false, "oSnake3Body1",  3, {"oSnake3Body2", "oSnake3Body3", "oSnake3Body4"}, "oSnake3Tail"},
+    {"oSnake11Head",  "sSnake11Head", &G::snakeMo1H, false, "oSnake11Body1", 0, {nullptr, nullptr, nullptr},                        "oSnake11Tail"},
+    {"oSnake11Head2", "sSnake11Head", &G::snakeMo1H, true,  "oSnake11Body1", 0, {nullptr, nullptr, nullptr},                        "oSnake11Tail"},
+    {"oSnake2Head",   "sSnake2Head",  &G::snakeMo2H, false, "oSnake2Body1",  0, {nullptr, nullptr, nullptr},                        "oSnake2Tail"},
+    {"oSnake2Head2",  "sSnake2Head",  &G::snakeMo2H, true,  "oSnake2Body1",  0, {nullptr, nullptr, nullptr},                        "oSnake2Tail"},
+    {"oSnake3Head",   "sSnake3Head",  &G::snakeMo2H, false, "oSnake3Body1",  3, {"oSnake3Body2", "oSnake3Body3", "oSnake3Body4"}, "oSnake3Tail"},
 };
 
 // The parts and the gap each keeps behind its leader. The second snake's tail and the third snake's
@@ -233,19 +233,19 @@ std::string pictureOf(const char* object) { return std::string("s") + (object + 
 void registerSnakeKinds() {
     auto& kinds = engine::Kinds::registry();
     if (kinds.find(kSnakes[0].name) != engine::kNoKind) return;
-    auto member = [&](engine::KindId base, const char* name, double depth, auto make) {
+    auto member = [&](engine::KindId base, const char* name, const std::string& picture, double depth, auto make) {
         const engine::KindId id = kinds.addMember(name, base, make, false);
-        kinds.info(id).sprite = pictureOf(name);
+        kinds.info(id).sprite = picture;
         kinds.info(id).spriteSet = true;
         kinds.info(id).depth = depth;
         kinds.info(id).depthSet = true;
     };
     const engine::KindId partBase = engine::kindOf<SnakePart>();
     kinds.info(partBase).make = nullptr;
-    for (const SnakeLink& l : kLinks) member(partBase, l.name, kPartDepth, [&l] { return std::make_unique<SnakePart>(&l); });
+    for (const SnakeLink& l : kLinks) member(partBase, l.name, pictureOf(l.name), kPartDepth, [&l] { return std::make_unique<SnakePart>(&l); });
     const engine::KindId headBase = engine::kindOf<SnakeHead>();
     kinds.info(headBase).make = nullptr;
-    for (const SnakeKind& k : kSnakes) member(headBase, k.name, kHeadDepth, [&k] { return std::make_unique<SnakeHead>(&k); });
+    for (const SnakeKind& k : kSnakes) member(headBase, k.name, k.picture, kHeadDepth, [&k] { return std::make_unique<SnakeHead>(&k); });
     kinds.markDirty();
 }
 

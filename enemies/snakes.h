@@ -21,6 +21,7 @@ struct SnakeLink {
 
 struct SnakeKind {
     const char* name;
+    const char* picture;           // the two heads of a kind look alike
     double Globals::*health;
     bool repeatsPath;              // winds on from its path's end instead of leaving there
     const char* body;              // the main body part, `noOfParts` of them
