@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/assets.h"
 #include "core/shared_kinds.h"
 #include "enemies/effects.h"
 
@@ -18,9 +19,9 @@ using G = Globals;
 // The winged eyes, in the order of the game's flyer table.
 // name             picture    health         shoots every    flies  repeats rarely toll
 constexpr WingedEyeKind kWingedEyes[] = {
-    {"oMon11",       "sMon11",  &G::flyerMo1H, &G::flyerMo1S,  true,  false,  false, false},
-    {"oMon112",      "sMon112", &G::flyerMo2H, &G::flyerMo2S,  true,  true,   true,  true},
-    {"oMon11Static", "sMon11",  nullptr,       nullptr,        false, false,  false, true},
+    {"oMon11",       sMon11,  &G::flyerMo1H, &G::flyerMo1S,  true,  false,  false, false},
+    {"oMon112",      sMon112, &G::flyerMo2H, &G::flyerMo2S,  true,  true,   true,  true},
+    {"oMon11Static", sMon11,  nullptr,       nullptr,        false, false,  false, true},
 };
 
 }  // namespace
@@ -78,12 +79,12 @@ void Flyer::describe(nlohmann::json& out) const {
 // ---- the winged eyes ----------------------------------------------------------------------------------------
 
 void oMon11Eye::declare(engine::Declare<oMon11Eye>& d) {
-    d.sprite("sMon11Eye");
+    d.sprite(sMon11Eye);
     d.depth(kEyeDepth);
 }
 
 void oMon11Wings::declare(engine::Declare<oMon11Wings>& d) {
-    d.sprite("sMon11Wings");
+    d.sprite(sMon11Wings);
     d.depth(kWingsDepth);
 }
 
@@ -135,7 +136,7 @@ void WingedEye::onDestroy() {
 }
 
 void WingedEye::blast() {
-    audio().play("sndMonsterBlast", false);
+    audio().play(sndMonsterBlast);
     addScore(kReward);
     create<oExplosion>(x, y);
     destroy();
@@ -179,7 +180,7 @@ const WingedEyeKind* wingedEyeKind(std::string_view name) {
 
 // ---- the bomber --------------------------------------------------------------------------------------------
 
-void oMon2::declare(engine::Declare<oMon2>& d) { d.sprite("sMon2"); }
+void oMon2::declare(engine::Declare<oMon2>& d) { d.sprite(sMon2); }
 
 void oMon2::onCreate() {
     Flyer::onCreate();
@@ -201,7 +202,7 @@ void oMon2::onTimer(int n) {
 }
 
 void oMon2::onShotDown() {
-    audio().play("sndMonsterBlast", false);
+    audio().play(sndMonsterBlast);
     addScore(kReward);
     dropCandy();
     create<oExplosion>(x, y);
@@ -209,14 +210,14 @@ void oMon2::onShotDown() {
 }
 
 void oMon2::onPowerKill() {
-    audio().play("sndMonsterBlast", false);
+    audio().play(sndMonsterBlast);
     addScore(kReward);
     create<oExplosion>(x, y);
     destroy();
 }
 
 void oMon2Bul::declare(engine::Declare<oMon2Bul>& d) {
-    d.sprite("sMon2Bul");
+    d.sprite(sMon2Bul);
     d.depth(kBombDepth);
     d.touching(&oMon2Bul::hitShip);
 }
@@ -234,7 +235,7 @@ void oMon2Bul::onStep() {
 
 // ---- the bubble ---------------------------------------------------------------------------------------------
 
-void oMon3::declare(engine::Declare<oMon3>& d) { d.sprite("sMon3"); }
+void oMon3::declare(engine::Declare<oMon3>& d) { d.sprite(sMon3); }
 
 void oMon3::onCreate() {
     Flyer::onCreate();
@@ -247,7 +248,7 @@ void oMon3::onStep() {
 }
 
 void oMon3::burst() {
-    audio().play("sndBubbleMonBlast", false);
+    audio().play(sndBubbleMonBlast);
     create<oMon3Falling>(x, y);
     create<oExplosion4Bubble>(x, y);
     destroy();
@@ -264,7 +265,7 @@ void oMon3::onRam(oPlayer&) {
 }
 
 void oMon3Falling::declare(engine::Declare<oMon3Falling>& d) {
-    d.sprite("sMon3Falling");
+    d.sprite(sMon3Falling);
     d.depth(kRiderDepth);
 }
 

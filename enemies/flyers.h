@@ -69,7 +69,7 @@ public:
 // How a winged eye is rewarded and how it flies.
 struct WingedEyeKind {
     const char* name;
-    const char* picture;
+    engine::SpriteRef picture;
     double Globals::*health;          // nullptr: the common 3
     double Globals::*shootFrequency;  // nullptr: never shoots
     bool flies;

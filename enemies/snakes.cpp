@@ -1,8 +1,10 @@
 #include "enemies/snakes.h"
 
 #include <cmath>
+#include <map>
 #include <memory>
 
+#include "core/assets.h"
 #include "core/shared_kinds.h"
 #include "enemies/effects.h"
 
@@ -19,11 +21,11 @@ using G = Globals;
 // The heads, in the order of the game's snake table.
 // name              picture         health         repeats body              thinning parts                                      tail
 constexpr SnakeKind kSnakes[] = {
-    {"oSnake11Head",  "sSnake11Head", &G::snakeMo1H, false, "oSnake11Body1", 0, {nullptr, nullptr, nullptr},                        "oSnake11Tail"},
-    {"oSnake11Head2", "sSnake11Head", &G::snakeMo1H, true,  "oSnake11Body1", 0, {nullptr, nullptr, nullptr},                        "oSnake11Tail"},
-    {"oSnake2Head",   "sSnake2Head",  &G::snakeMo2H, false, "oSnake2Body1",  0, {nullptr, nullptr, nullptr},                        "oSnake2Tail"},
-    {"oSnake2Head2",  "sSnake2Head",  &G::snakeMo2H, true,  "oSnake2Body1",  0, {nullptr, nullptr, nullptr},                        "oSnake2Tail"},
-    {"oSnake3Head",   "sSnake3Head",  &G::snakeMo2H, false, "oSnake3Body1",  3, {"oSnake3Body2", "oSnake3Body3", "oSnake3Body4"}, "oSnake3Tail"},
+    {"oSnake11Head",  sSnake11Head,  &G::snakeMo1H, false, "oSnake11Body1", 0, {nullptr, nullptr, nullptr},                        "oSnake11Tail"},
+    {"oSnake11Head2", sSnake11Head,  &G::snakeMo1H, true,  "oSnake11Body1", 0, {nullptr, nullptr, nullptr},                        "oSnake11Tail"},
+    {"oSnake2Head",   sSnake2Head,   &G::snakeMo2H, false, "oSnake2Body1",  0, {nullptr, nullptr, nullptr},                        "oSnake2Tail"},
+    {"oSnake2Head2",  sSnake2Head,   &G::snakeMo2H, true,  "oSnake2Body1",  0, {nullptr, nullptr, nullptr},                        "oSnake2Tail"},
+    {"oSnake3Head",   sSnake3Head,   &G::snakeMo2H, false, "oSnake3Body1",  3, {"oSnake3Body2", "oSnake3Body3", "oSnake3Body4"}, "oSnake3Tail"},
 };
 
 // The parts and the gap each keeps behind its leader. The second snake's tail and the third snake's
@@ -33,6 +35,25 @@ constexpr SnakeLink kLinks[] = {
     {"oSnake2Body1", 85},  {"oSnake2Tail", 70},
     {"oSnake3Body1", 30},  {"oSnake3Body2", 28}, {"oSnake3Body3", 24}, {"oSnake3Body4", 20}, {"oSnake3Tail", 15},
 };
+
+constexpr bool same(std::string_view a, std::string_view b) { return a == b; }
+constexpr bool isLink(const char* name) {
+    for (const SnakeLink& l : kLinks)
+        if (same(l.name, name)) return true;
+    return false;
+}
+// Every part a head makes is a member of the parts' family, and every part has its picture sX.
+constexpr bool rowsInFamily() {
+    for (const SnakeKind& k : kSnakes) {
+        if (!isLink(k.body) || !isLink(k.tail) || !k.picture) return false;
+        for (int i = 0; i < k.taperCount; ++i)
+            if (!isLink(k.taper[static_cast<std::size_t>(i)])) return false;
+    }
+    for (const SnakeLink& l : kLinks)
+        if (!pictureOf(l.name)) return false;
+    return true;
+}
+static_assert(rowsInFamily(), "a snake's part that is not in the parts' family, or a part without its picture");
 
 }  // namespace
 
@@ -96,7 +117,7 @@ void SnakePart::describe(nlohmann::json& out) const {
 void SnakeHead::onCreate() {
     oEnemyL1::onCreate();
     if (!kind_) return;
-    loop_ = audio().play("sndSnake", true);
+    loop_ = audio().play(sndSnake, true);
     looping_ = true;
     noOfParts = kDefaultParts;
     shooterHealth = g().*kind_->health;
@@ -118,8 +139,8 @@ void SnakeHead::buildChain() {
     spawn.travel.start(*this, kind_->repeatsPath ? engine::PathEnd::Continue : engine::PathEnd::Stop);
     engine::Handle leader = handle();
     int place = 0;
-    auto add = [&](const char* object) -> bool {
-        auto* part = static_cast<SnakePart*>(world().create(object, x, y));
+    auto add = [&](engine::KindId kind) -> bool {
+        auto* part = static_cast<SnakePart*>(world().create(kind, x, y));
         if (!part) return false;
         part->follow = leader;
         part->headVar = handle();
@@ -129,10 +150,10 @@ void SnakeHead::buildChain() {
         return true;
     };
     for (int i = 0; i < static_cast<int>(noOfParts); ++i)
-        if (add(kind_->body)) parts.push_back(leader);
-    for (int i = 0; i < kind_->taperCount; ++i) add(kind_->taper[static_cast<std::size_t>(i)]);
+        if (add(made_.body)) parts.push_back(leader);
+    for (int i = 0; i < kind_->taperCount; ++i) add(made_.taper[static_cast<std::size_t>(i)]);
     // With no body part at all the tail follows the head itself.
-    add(kind_->tail);
+    add(made_.tail);
 }
 
 void SnakeHead::onStep() { imageAngle = direction() - 90; }
@@ -167,7 +188,7 @@ void SnakeHead::onBulletHit(oPlayerBullet1& bullet) {
     } else {
         // Every bullet that finds it at its last breath counts, two in one frame included.
         addScore(kReward);
-        audio().play("sndShooterBlast", false);
+        audio().play(sndShooterBlast);
         create<oExplosion>(x, y);
         timer[kFallApart] = 1;
     }
@@ -176,7 +197,7 @@ void SnakeHead::onBulletHit(oPlayerBullet1& bullet) {
 
 void SnakeHead::onPowerKill() {
     addScore(kReward);
-    audio().play("sndShooterBlast", false);
+    audio().play(sndShooterBlast);
     create<oExplosion>(x, y);
     fallApart();
 }
@@ -185,7 +206,7 @@ void SnakeHead::onRam(oPlayer&) {
     if (spent) return;
     spend();
     hurtShip(g(), kRamDamage);
-    audio().play("sndShooterBlast", false);
+    audio().play(sndShooterBlast);
     create<oExplosion>(x, y);
     fallApart();
 }
@@ -223,29 +244,30 @@ const SnakeLink* snakeLink(std::string_view name) {
     return nullptr;
 }
 
-namespace {
-
-// The picture of object `oX` is `sX`.
-std::string pictureOf(const char* object) { return std::string("s") + (object + 1); }
-
-}  // namespace
-
 void registerSnakeKinds() {
     auto& kinds = engine::Kinds::registry();
     if (kinds.find(kSnakes[0].name) != engine::kNoKind) return;
-    auto member = [&](engine::KindId base, const char* name, const std::string& picture, double depth, auto make) {
+    auto member = [&](engine::KindId base, const char* name, engine::SpriteRef picture, double depth, auto make) {
         const engine::KindId id = kinds.addMember(name, base, make, false);
         kinds.info(id).sprite = picture;
         kinds.info(id).spriteSet = true;
         kinds.info(id).depth = depth;
         kinds.info(id).depthSet = true;
+        return id;
     };
+    std::map<std::string_view, engine::KindId> parts;
     const engine::KindId partBase = engine::kindOf<SnakePart>();
     kinds.info(partBase).make = nullptr;
-    for (const SnakeLink& l : kLinks) member(partBase, l.name, pictureOf(l.name), kPartDepth, [&l] { return std::make_unique<SnakePart>(&l); });
+    for (const SnakeLink& l : kLinks)
+        parts[l.name] = member(partBase, l.name, pictureOf(l.name), kPartDepth, [&l] { return std::make_unique<SnakePart>(&l); });
     const engine::KindId headBase = engine::kindOf<SnakeHead>();
     kinds.info(headBase).make = nullptr;
-    for (const SnakeKind& k : kSnakes) member(headBase, k.name, k.picture, kHeadDepth, [&k] { return std::make_unique<SnakeHead>(&k); });
+    for (const SnakeKind& k : kSnakes) {
+        SnakeChainKinds made{parts.at(k.body), {}, parts.at(k.tail)};
+        for (int i = 0; i < k.taperCount; ++i)
+            made.taper[static_cast<std::size_t>(i)] = parts.at(k.taper[static_cast<std::size_t>(i)]);
+        member(headBase, k.name, k.picture, kHeadDepth, [&k, made] { return std::make_unique<SnakeHead>(&k, made); });
+    }
     kinds.markDirty();
 }
 

@@ -21,7 +21,7 @@ struct SnakeLink {
 
 struct SnakeKind {
     const char* name;
-    const char* picture;           // the two heads of a kind look alike
+    engine::SpriteRef picture;     // the two heads of a kind look alike
     double Globals::*health;
     bool repeatsPath;              // winds on from its path's end instead of leaving there
     const char* body;              // the main body part, `noOfParts` of them
@@ -30,7 +30,12 @@ struct SnakeKind {
     const char* tail;
 };
 
-class SnakeHead;
+// The kinds of a head's parts, found when the family registers.
+struct SnakeChainKinds {
+    engine::KindId body = engine::kNoKind;
+    std::array<engine::KindId, 3> taper{engine::kNoKind, engine::kNoKind, engine::kNoKind};
+    engine::KindId tail = engine::kNoKind;
+};
 
 // A body part or the tail: it follows its leader and passes hits to its head.
 class SnakePart : public oEnemyL1 {
@@ -62,7 +67,7 @@ public:
     enum Timer : int { kBuild = 0, kFallApart = 2 };
     static constexpr double kReward = 120, kRamDamage = 5, kDefaultParts = 5;
 
-    explicit SnakeHead(const SnakeKind* kind = nullptr) : kind_(kind) {}
+    explicit SnakeHead(const SnakeKind* kind = nullptr, SnakeChainKinds made = {}) : kind_(kind), made_(made) {}
     void onCreate() override;
     void onStep() override;
     void onTimer(int n) override;
@@ -94,6 +99,7 @@ private:
     void fallApart();
 
     const SnakeKind* kind_;
+    SnakeChainKinds made_;
     engine::SoundHandle loop_ = 0;
     bool looping_ = false;
 };

@@ -150,6 +150,9 @@ struct StaleFolders {
                        rows.end());
             write(root / "assets/art" / fs::relative(e.path(), fs::path(KESTRAVA_SOURCE_DIR) / "assets/art"), doc.dump());
         }
+        // The levels' paths and schedules as they are: the game does not start without them.
+        for (const char* data : {"data/paths.json", "data/schedules.json"})
+            write(root / data, slurp(fs::path(KESTRAVA_SOURCE_DIR) / data));
     }
     ~StaleFolders() { fs::remove_all(root); }
 };
