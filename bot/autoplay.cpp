@@ -89,6 +89,7 @@ void Autoplay::resolveKinds() {
     hazardKinds_ = existing(hazardTable());
     healthKind_ = kindRef<oPickupHealth>();
     prizeKinds_ = existing(prizeTable());
+    powerButtons_ = {kindRef<oPower>(), kindRef<oPowerChange>()};
     resolved_ = true;
 }
 
@@ -282,6 +283,23 @@ bool Autoplay::freePressPoint(const engine::Instance& ship, engine::Vec2& displa
     return false;
 }
 
+bool Autoplay::denseFight() const {
+    const engine::View& v = world_.view();
+    auto inView = [&](const Body& b) { return b.x >= v.x && b.x <= v.x + v.w && b.y >= v.y && b.y <= v.y + v.h; };
+    const auto hazards = std::count_if(hazards_.begin(), hazards_.end(), inView);
+    if (hazards >= kDenseFight) return true;
+    // A view that stands still with enemies in it is a boss fight, or a level's last stand.
+    return world_.state<Globals>().viewMovement == 0 && !targets_.empty();
+}
+
+const engine::Instance* Autoplay::chargedButton() const {
+    for (const engine::KindId k : powerButtons_) {
+        const engine::Instance* b = world_.first(k);
+        if (b && powerButtonReady(*b)) return b;
+    }
+    return nullptr;
+}
+
 std::vector<engine::InputEvent> Autoplay::eventsFor(long long /*frame*/) {
     using Type = engine::InputEvent::Type;
     std::vector<engine::InputEvent> out;
@@ -290,6 +308,14 @@ std::vector<engine::InputEvent> Autoplay::eventsFor(long long /*frame*/) {
     // No ship (won, lost or not yet made) or no control over it: the finger rests where it is, so
     // that nothing on screen is touched by accident.
     if (!ship || ship->canDrag != 1) return out;
+
+    if (tapping_) {
+        // The power has fired on the press: lift the finger off the button, and grab the ship anew.
+        out.push_back({Type::Release, tapAt_.x, tapAt_.y});
+        tapping_ = false;
+        holding_ = false;
+        return out;
+    }
 
     if (holding_ && ship->dragged != 1) {
         // The ship was let go (a pause, say): lift the finger where nothing answers, then grab anew.
@@ -312,6 +338,13 @@ std::vector<engine::InputEvent> Autoplay::eventsFor(long long /*frame*/) {
     }
 
     gather(*ship);
+    if (const engine::Instance* button = denseFight() ? chargedButton() : nullptr) {
+        tapAt_ = world_.view().roomToDisplay(button->x, button->y);
+        out.push_back({Type::Release, finger_.x, finger_.y});
+        out.push_back({Type::Press, tapAt_.x, tapAt_.y});
+        tapping_ = true;
+        return out;
+    }
     prepareThreats(*ship);
     aim_ = plan(*ship);
     hasAim_ = true;

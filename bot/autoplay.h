@@ -8,6 +8,10 @@
 // their present motion for half a second), and wins for lining the ship's guns up under an enemy and
 // for bringing a candy or pickup within reach. The finger then moves one hand's step toward the best
 // place. There is no clock and no randomness in it: the same world gives the same touches.
+//
+// In a dense fight (many bodies and shots in view, or enemies while the view stands still, as in a
+// boss fight) it taps a charged power button: it lifts the finger, taps the button, and grabs the
+// ship anew.
 #pragma once
 
 #include <string_view>
@@ -30,6 +34,9 @@ public:
     };
     [[nodiscard]] const Aim& aim() const { return aim_; }
     [[nodiscard]] bool holding() const { return holding_; }
+
+    // Hazards in view at which a fight counts as dense enough to spend a power on.
+    static constexpr int kDenseFight = 6;
 
     // How far the finger moves in one frame at most (room pixels): a quick hand, not a teleport.
     static constexpr double kHandStep = 30;
@@ -61,6 +68,10 @@ private:
     // A point near the ship, in display pixels, where a press reaches no button or other object that
     // answers touches; false when every choice is covered.
     bool freePressPoint(const engine::Instance& ship, engine::Vec2& display, engine::Vec2& offset) const;
+    // Whether the fight around the ship is worth a power.
+    [[nodiscard]] bool denseFight() const;
+    // A charged power button, or null.
+    [[nodiscard]] const engine::Instance* chargedButton() const;
 
     engine::World& world_;
     bool resolved_ = false;
@@ -68,10 +79,13 @@ private:
     std::vector<std::pair<engine::KindId, double>> hazardKinds_;
     std::vector<std::pair<engine::KindId, double>> prizeKinds_;
     engine::KindId enemyKind_ = engine::kNoKind, healthKind_ = engine::kNoKind;
+    std::vector<engine::KindId> powerButtons_;
 
     std::vector<Body> hazards_, targets_, prizes_;
     std::vector<Threat> threats_;
     bool holding_ = false;
+    bool tapping_ = false;   // the finger is down on a power button: lift it next
+    engine::Vec2 tapAt_{};   // where, in display pixels
     engine::Vec2 finger_{};  // display pixels
     engine::Vec2 offset_{};  // finger minus ship, room pixels, taken at the press
     Aim aim_;

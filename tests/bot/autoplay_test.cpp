@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "bot/autoplay.h"
+#include "core/links.h"
 #include "core/shared_kinds.h"
 #include "enemies/monsters.h"
 #include "enemies/shots.h"
@@ -109,6 +110,32 @@ TEST_F(BotTest, LinesUpUnderAMonsterAndShootsItDown) {
     EXPECT_FALSE(world->get(h));
     EXPECT_EQ(g().levelScore[1], 50);
     EXPECT_EQ(g().playerHealth, 100);
+}
+
+// Both buttons held (shield on the right, rockets on the left): nothing is spent in a calm, both are in
+// a dense fight, and the bot has the ship in hand again after each tap.
+TEST_F(BotTest, SpendsItsChargedPowersInADenseFightAndFliesOn) {
+    playtest::LevelRoom room;
+    room.extra.push_back({"oSurfaceResize", 0, 0, {}, 6});
+    play(room, [](kestrava::Globals& s) {
+        s.powera = 1;
+        s.powerb = 3;
+    });
+    bot = std::make_unique<Autoplay>(*world);
+    auto ready = [&](engine::KindId k) { return kestrava::powerButtonReady(*world->first(k)); };
+    const engine::KindId right = kestrava::kindRef<kestrava::oPower>(), left = kestrava::kindRef<kestrava::oPowerChange>();
+    fly(160);
+    EXPECT_TRUE(ready(right));
+    EXPECT_TRUE(ready(left));
+
+    for (int k = 0; k < Autoplay::kDenseFight; ++k) place("oMonster1", 200 + 130 * k, view().y + 250);
+    fly(10);
+    EXPECT_FALSE(ready(right));
+    EXPECT_FALSE(ready(left));
+    EXPECT_EQ(world->count<kestrava::oShield>(), 1);
+    EXPECT_EQ(count("oRocket"), 5);
+    EXPECT_TRUE(bot->holding());
+    EXPECT_EQ(ship()->dragged, 1);
 }
 
 TEST_F(BotTest, FetchesACandyWhenNothingThreatens) {
