@@ -85,8 +85,10 @@ TEST_P(PageSwitchTest, ALevelFrameDrawsFromFewPages) {
     EXPECT_LE(f.meanSwitches(), GetParam().meanSwitches);
 }
 
-// 0.5 is what a 480 x 720 window draws from, 1.0 a window twice that size or more.
-INSTANTIATE_TEST_SUITE_P(Atlas, PageSwitchTest, ::testing::Values(Bound{0.5, 3, 3.0}, Bound{1.0, 5, 3.5}),
+// 0.5 is what a 480 x 720 window draws from, 1.0 a window twice that size or more. The bot spends its
+// powers on the way, and while a power is at work its pictures come from the powers' own page (a
+// family drawn only then, at the end of the play pages), one page more than the level itself needs.
+INSTANTIATE_TEST_SUITE_P(Atlas, PageSwitchTest, ::testing::Values(Bound{0.5, 4, 3.0}, Bound{1.0, 5, 3.5}),
                          [](const auto& info) { return info.param.scale < 1 ? "Half" : "Full"; });
 
 }  // namespace
