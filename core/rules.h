@@ -31,6 +31,16 @@ inline constexpr int kLevelCount = 24;
 inline constexpr double kHealthMin = 0, kHealthMax = 100;
 [[nodiscard]] constexpr double clampHealth(double health) { return std::clamp(health, kHealthMin, kHealthMax); }
 
+// ---- the ship's fire patterns ------------------------------------------------------------------
+// The ship fires one of nine patterns; each comes with the `playerBulStrength` that its pickup gives
+// (pattern 1, the basic one, is also what every ship starts with).
+inline constexpr int kFirePatternCount = 9;
+inline constexpr double kPatternStrength[kFirePatternCount] = {1, 1.5, 1.5, 1.75, 2, 2.25, 2.25, 2.5, 2.75};
+// The strength of pattern 1..9; a number out of range is pattern 1's.
+[[nodiscard]] constexpr double patternStrength(int pattern) {
+    return kPatternStrength[pattern >= 1 && pattern <= kFirePatternCount ? pattern - 1 : 0];
+}
+
 // ---- the ship's reach ---------------------------------------------------------------------------
 // The ship keeps this far from the room's sides and from the view's top and bottom edges.
 inline constexpr double kShipSideMargin = 125, kShipEdgeMargin = 105;

@@ -1,7 +1,9 @@
 #include "player/fire.h"
 
 #include <array>
+#include <iterator>
 
+#include "core/rules.h"
 #include "player/ship.h"
 
 namespace kestrava {
@@ -29,19 +31,18 @@ struct Pattern {
     Bullet bullet;
     engine::SpriteRef picture;  // empty: the bullet's own
     Directions directions;
-    double strength;      // what the pattern's pickup sets `playerBulStrength` to
 };
 
 constexpr Pattern kPatterns[] = {
-    /* 1 */ {kSteady, Bullet::One,   {},             {1, {90}},                                   1},
-    /* 2 */ {kSteady, Bullet::One,   sPlayerBullet2, {1, {90}},                                   1.5},
-    /* 3 */ {kSteady, Bullet::One,   sPlayerBullet3, {0, {}},  /* the sweep, below */             1.5},
-    /* 4 */ {kSteady, Bullet::One,   sPlayerBullet4, {3, {80, 90, 100}},                          1.75},
-    /* 5 */ {kSteady, Bullet::One,   sPlayerBullet5, {5, {45, 90, 135, 225, 315}},                2},
-    /* 6 */ {kSteady, Bullet::One,   sPlayerBullet6, {5, {45, 90, 135, 225, 315}},                2.25},
-    /* 7 */ {kBurst7, Bullet::One,   sPlayerBullet7, {4, {40, 70, 110, 140}},                     2.25},
-    /* 8 */ {kBurst8, Bullet::Eight, {},             {5, {30, 60, 90, 120, 150}},                 2.5},
-    /* 9 */ {kSteady, Bullet::One,   sPlayerBullet9, {11, {30, 60, 90, 120, 150, 180, 210, 240, 270, 300, 330}}, 2.75},
+    /* 1 */ {kSteady, Bullet::One,   {},             {1, {90}}},
+    /* 2 */ {kSteady, Bullet::One,   sPlayerBullet2, {1, {90}}},
+    /* 3 */ {kSteady, Bullet::One,   sPlayerBullet3, {0, {}}},  // the sweep, below
+    /* 4 */ {kSteady, Bullet::One,   sPlayerBullet4, {3, {80, 90, 100}}},
+    /* 5 */ {kSteady, Bullet::One,   sPlayerBullet5, {5, {45, 90, 135, 225, 315}}},
+    /* 6 */ {kSteady, Bullet::One,   sPlayerBullet6, {5, {45, 90, 135, 225, 315}}},
+    /* 7 */ {kBurst7, Bullet::One,   sPlayerBullet7, {4, {40, 70, 110, 140}}},
+    /* 8 */ {kBurst8, Bullet::Eight, {},             {5, {30, 60, 90, 120, 150}}},
+    /* 9 */ {kSteady, Bullet::One,   sPlayerBullet9, {11, {30, 60, 90, 120, 150, 180, 210, 240, 270, 300, 330}}},
 };
 
 // Pattern 3's pair sweeps between 70 and 110 degrees, turning back at either end.
@@ -50,7 +51,10 @@ constexpr double kSweepStep = 5, kSweepTop = 110, kSweepBottom = 70;
 // Bullets leave from the ship's nose.
 constexpr double kMuzzle = 100;
 
-const Pattern& patternOf(int n) { return kPatterns[n >= 1 && n <= 9 ? n - 1 : 0]; }
+// The strength that comes with each pattern is a rule that the pickups share (core/rules.h).
+static_assert(std::size(kPatterns) == kFirePatternCount);
+
+const Pattern& patternOf(int n) { return kPatterns[n >= 1 && n <= kFirePatternCount ? n - 1 : 0]; }
 
 void shoot(oPlayer& self, const Pattern& p, double direction) {
     oPlayerBullet1& b = p.bullet == Bullet::Eight
@@ -96,8 +100,6 @@ void runFirePattern(oPlayer& self, int pattern) {
                                           scrBullet6, scrBullet7, scrBullet8, scrBullet9};
     kScripts[pattern >= 1 && pattern <= 9 ? pattern - 1 : 0](self);
 }
-
-double patternStrength(int pattern) { return patternOf(pattern).strength; }
 
 void oPlayerBullet1::declare(engine::Declare<oPlayerBullet1>& d) {
     d.sprite(sPlayerBullet1);

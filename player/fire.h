@@ -21,8 +21,6 @@ void scrBullet9(oPlayer& self);
 
 // Fire pattern 1..9 by number; a number out of range runs pattern 1.
 void runFirePattern(oPlayer& self, int pattern);
-// The `playerBulStrength` that pattern 1..9's pickup gives with it.
-[[nodiscard]] double patternStrength(int pattern);
 
 // Pattern 8's spinning shot. It is a kind of `oPlayerBullet1`, so everything that a player bullet
 // hurts, it hurts too.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "core/rules.h"
 #include "tests/level/play_fixture.h"
 
 namespace {
