@@ -5,6 +5,8 @@
 #include "core/links.h"
 #include "core/shared_kinds.h"
 #include "pickups/hud.h"
+#include "pickups/specials.h"
+#include "pickups/weapons.h"
 
 namespace kestrava {
 
@@ -100,6 +102,34 @@ void registerPickupKinds() {
     engine::kindOf<oPickupHealth>();
     engine::kindOf<oHealth>();
     engine::kindOf<oCandyBar>();
+    engine::kindOf<oPickupBullet>();
+    engine::kindOf<oPickupBul1>();
+    engine::kindOf<oPickupBul2>();
+    engine::kindOf<oPickupBul3>();
+    engine::kindOf<oPickupBul4>();
+    engine::kindOf<oPickupBul5>();
+    engine::kindOf<oPickupBullet1>();
+    engine::kindOf<oPickupBullet2>();
+    engine::kindOf<oPickupBullet3>();
+    engine::kindOf<oPickupBullet4>();
+    engine::kindOf<oPickupBullet5>();
+    engine::kindOf<oPickupBullet6>();
+    engine::kindOf<oPickupBullet7>();
+    engine::kindOf<oPickupBullet8>();
+    engine::kindOf<oPickupBullet9>();
+    engine::kindOf<oPickupCutter>();
+    engine::kindOf<oPickupFireGun>();
+    engine::kindOf<oPickupLazer>();
+    engine::kindOf<oSpecialPickupEnd>();
+    engine::kindOf<oCutterBase>();
+    engine::kindOf<oSpecialCutter1>();
+    engine::kindOf<oSpecialCutter2>();
+    engine::kindOf<oSpecialCutter3>();
+    engine::kindOf<oSpecialCutter4>();
+    engine::kindOf<oFireGun>();
+    engine::kindOf<oGunFire>();
+    engine::kindOf<oLazerGun>();
+    engine::kindOf<oLazerBul>();
 }
 
 KESTRAVA_BIND_KIND(oCandy1)
