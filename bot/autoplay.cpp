@@ -31,11 +31,11 @@ std::vector<std::pair<engine::KindId, double>> hazardTable() {
 std::vector<std::pair<engine::KindId, double>> prizeTable() {
     return {
         {kindRef<oCandy1>(), 1},            {kindRef<oCandy2>(), 2},               {kindRef<oCandy3>(), 3},
-        {kindRef<oStar>(), 1},              {kindRef<oPickupHealth>(), 3},         {kindOf(F::oPickupBullet1), 2},
-        {kindOf(F::oPickupBullet2), 2},     {kindOf(F::oPickupBullet3), 2},        {kindOf(F::oPickupBullet4), 2},
-        {kindOf(F::oPickupBullet5), 2},     {kindOf(F::oPickupBullet6), 2},        {kindOf(F::oPickupBullet7), 2},
-        {kindOf(F::oPickupBullet8), 2},     {kindOf(F::oPickupBullet9), 2},        {kindOf(F::oPickupCutter), 2},
-        {kindOf(F::oPickupFireGun), 2},     {kindOf(F::oPickupLazer), 2},
+        {kindRef<oStar>(), 1},              {kindRef<oPickupHealth>(), 3},         {kindRef<oPickupBullet1>(), 2},
+        {kindRef<oPickupBullet2>(), 2},     {kindRef<oPickupBullet3>(), 2},        {kindRef<oPickupBullet4>(), 2},
+        {kindRef<oPickupBullet5>(), 2},     {kindRef<oPickupBullet6>(), 2},        {kindRef<oPickupBullet7>(), 2},
+        {kindRef<oPickupBullet8>(), 2},     {kindRef<oPickupBullet9>(), 2},        {kindRef<oPickupCutter>(), 2},
+        {kindRef<oPickupFireGun>(), 2},     {kindRef<oPickupLazer>(), 2},
     };
 }
 

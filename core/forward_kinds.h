@@ -17,12 +17,7 @@ namespace kestrava {
     /* the traps */                                                                          \
     X(oSnowBall, "enemies")      X(oGearCutter, "enemies")      X(oSpikeSphere, "enemies")   \
     X(oFireAnimLoop, "enemies")  X(oFireAnimLoop2, "enemies")   X(oStudsL, "enemies")        \
-    X(oStudsR, "enemies")                                                                    \
-    /* the bullet pickups and the special weapons' pickups */                                \
-    X(oPickupBullet1, "pickups") X(oPickupBullet2, "pickups")   X(oPickupBullet3, "pickups") \
-    X(oPickupBullet4, "pickups") X(oPickupBullet5, "pickups")   X(oPickupBullet6, "pickups") \
-    X(oPickupBullet7, "pickups") X(oPickupBullet8, "pickups")   X(oPickupBullet9, "pickups") \
-    X(oPickupCutter, "pickups")  X(oPickupFireGun, "pickups")   X(oPickupLazer, "pickups")
+    X(oStudsR, "enemies")
 // clang-format on
 
 enum class ForwardKind {

@@ -47,6 +47,18 @@ KESTRAVA_KIND_REF(oCandy2)
 KESTRAVA_KIND_REF(oCandy3)
 KESTRAVA_KIND_REF(oStar)
 KESTRAVA_KIND_REF(oPickupHealth)
+KESTRAVA_KIND_REF(oPickupBullet1)  // the weapon pickups of fire patterns 1..9
+KESTRAVA_KIND_REF(oPickupBullet2)
+KESTRAVA_KIND_REF(oPickupBullet3)
+KESTRAVA_KIND_REF(oPickupBullet4)
+KESTRAVA_KIND_REF(oPickupBullet5)
+KESTRAVA_KIND_REF(oPickupBullet6)
+KESTRAVA_KIND_REF(oPickupBullet7)
+KESTRAVA_KIND_REF(oPickupBullet8)
+KESTRAVA_KIND_REF(oPickupBullet9)
+KESTRAVA_KIND_REF(oPickupCutter)  // the special weapons' pickups
+KESTRAVA_KIND_REF(oPickupFireGun)
+KESTRAVA_KIND_REF(oPickupLazer)
 
 // ---- results/ -------------------------------------------------------------------------------------
 KESTRAVA_KIND_REF(oPause)

@@ -1,5 +1,6 @@
 #include "pickups/specials.h"
 
+#include "core/links.h"
 #include "core/shared_kinds.h"
 #include "pickups/candies.h"
 
@@ -86,6 +87,10 @@ void SpecialPickup::taken(oPlayer& ship) {
 void oPickupCutter::declare(engine::Declare<oPickupCutter>& d) { declareSpecial(d, sPickupCutter); }
 void oPickupFireGun::declare(engine::Declare<oPickupFireGun>& d) { declareSpecial(d, sPickupFireGun); }
 void oPickupLazer::declare(engine::Declare<oPickupLazer>& d) { declareSpecial(d, sPickupLazer); }
+
+KESTRAVA_BIND_KIND(oPickupCutter)
+KESTRAVA_BIND_KIND(oPickupFireGun)
+KESTRAVA_BIND_KIND(oPickupLazer)
 
 void oSpecialPickupEnd::declare(engine::Declare<oSpecialPickupEnd>& d) {
     d.sprite(sSpecialPickupEnd);

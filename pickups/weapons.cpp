@@ -1,5 +1,6 @@
 #include "pickups/weapons.h"
 
+#include "core/links.h"
 #include "core/rules.h"
 #include "core/shared_kinds.h"
 #include "pickups/candies.h"
@@ -81,5 +82,15 @@ void oPickupBullet6::declare(engine::Declare<oPickupBullet6>& d) { declareWeapon
 void oPickupBullet7::declare(engine::Declare<oPickupBullet7>& d) { declareWeapon(d, kPickupBullet7); }
 void oPickupBullet8::declare(engine::Declare<oPickupBullet8>& d) { declareWeapon(d, kPickupBullet8); }
 void oPickupBullet9::declare(engine::Declare<oPickupBullet9>& d) { declareWeapon(d, kPickupBullet9); }
+
+KESTRAVA_BIND_KIND(oPickupBullet1)
+KESTRAVA_BIND_KIND(oPickupBullet2)
+KESTRAVA_BIND_KIND(oPickupBullet3)
+KESTRAVA_BIND_KIND(oPickupBullet4)
+KESTRAVA_BIND_KIND(oPickupBullet5)
+KESTRAVA_BIND_KIND(oPickupBullet6)
+KESTRAVA_BIND_KIND(oPickupBullet7)
+KESTRAVA_BIND_KIND(oPickupBullet8)
+KESTRAVA_BIND_KIND(oPickupBullet9)
 
 }  // namespace kestrava
