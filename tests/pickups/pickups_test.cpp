@@ -6,26 +6,13 @@
 #include "level/surface.h"
 #include "pickups/candies.h"
 #include "pickups/hud.h"
-#include "tests/level/play_fixture.h"
+#include "tests/pickups/standing_ship.h"
 
 namespace {
 
-using kestrava::Globals;
 using playtest::LevelRoom;
-using playtest::PlayFixture;
 
-// A view that neither climbs nor follows, and a ship that has finished flying in and stands still.
-void still(Globals& g) {
-    g.viewMovement = 0;
-    g.viewCanMove = 0;
-}
-
-struct Pickups : PlayFixture {
-    kestrava::oPlayer* standingShip() {
-        play(LevelRoom{}, still);
-        stepTo(160);
-        return ship();
-    }
+struct Pickups : pickuptest::StandingShipFixture {
     engine::Instance* make(const std::string& kind, double x, double y) { return world->create(kind, x, y); }
 };
 

@@ -5,26 +5,14 @@
 #include "core/shared_kinds.h"
 #include "pickups/candies.h"
 #include "pickups/specials.h"
-#include "tests/level/play_fixture.h"
+#include "tests/pickups/standing_ship.h"
 
 namespace {
 
-using kestrava::Globals;
 using kestrava::oPlayer;
 using playtest::LevelRoom;
-using playtest::PlayFixture;
 
-void still(Globals& g) {
-    g.viewMovement = 0;
-    g.viewCanMove = 0;
-}
-
-struct Specials : PlayFixture {
-    oPlayer* standingShip() {
-        play(LevelRoom{}, still);
-        stepTo(160);
-        return ship();
-    }
+struct Specials : pickuptest::StandingShipFixture {
     // A special pickup on the ship, taken in the next frame.
     void take(const std::string& kind) {
         world->create(kind, ship()->x, ship()->y);

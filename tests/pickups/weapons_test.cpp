@@ -4,26 +4,14 @@
 
 #include "pickups/candies.h"
 #include "pickups/weapons.h"
-#include "tests/level/play_fixture.h"
+#include "tests/pickups/standing_ship.h"
 
 namespace {
 
-using kestrava::Globals;
 using kestrava::oPlayer;
 using playtest::LevelRoom;
-using playtest::PlayFixture;
 
-void still(Globals& g) {
-    g.viewMovement = 0;
-    g.viewCanMove = 0;
-}
-
-struct BulletPickups : PlayFixture {
-    oPlayer* standingShip() {
-        play(LevelRoom{}, still);
-        stepTo(160);
-        return ship();
-    }
+struct BulletPickups : pickuptest::StandingShipFixture {
     // A pickup right on the ship, taken in the next frame's touching.
     engine::Handle drop(const std::string& kind) { return world->create(kind, ship()->x, ship()->y)->handle(); }
     int pickupTimer() { return ship()->timer[oPlayer::kPickupEnd]; }
