@@ -137,7 +137,7 @@ void SpecialCutter::onStep() {
     if (imageAngle >= 360 || imageAngle <= -360) imageAngle = 0;
 }
 
-void SpecialCutter::cut(oEnemyL1& enemy) { powerKill(enemy); }
+void SpecialCutter::cut(oEnemyL1& enemy) { enemy.startPowerKill(); }
 
 void oSpecialCutter1::declare(engine::Declare<oSpecialCutter1>& d) { declareBlade(d); }
 void oSpecialCutter2::declare(engine::Declare<oSpecialCutter2>& d) { declareBlade(d); }
@@ -185,7 +185,7 @@ void oGunFire::onTimer(int n) {
     destroy();
 }
 
-void oGunFire::burn(oEnemyL1& enemy) { powerKill(enemy); }
+void oGunFire::burn(oEnemyL1& enemy) { enemy.startPowerKill(); }
 
 void oGunFire::describe(nlohmann::json& out) const { out["ending"] = ending_; }
 
@@ -210,6 +210,6 @@ void oLazerBul::onStep() {
     if (y < view().y - kPastTop) destroy();
 }
 
-void oLazerBul::hit(oEnemyL1& enemy) { powerKill(enemy); }
+void oLazerBul::hit(oEnemyL1& enemy) { enemy.startPowerKill(); }
 
 }  // namespace kestrava

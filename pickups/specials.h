@@ -91,7 +91,7 @@ private:
     double dx_, dy_;
 };
 
-// The frame that holds the four blades.
+// The frame that holds the four blades, strapped under the ship: its rails run round the ship.
 class oCutterBase : public ShipMounted {
     KIND(oCutterBase, ShipMounted)
 public:

@@ -279,22 +279,27 @@ def end_marker():
     return s
 
 
-# the cutter set: the struts that hold the four blades, from the base's place 49 px above the ship
+# the cutter set: a frame strapped under the ship, from the base's place 49 px above the ship's
+# centre. Its rails run round the ship from blade to blade rather than through the cockpit, so the
+# side rails show between the blades and the pilot stays in sight.
 CUTTER_ARMS = [(-61, -77), (62, -77), (-88, 64), (88, 64)]
+CUTTER_RAILS = [(0, 2), (1, 3), (0, 1), (2, 3)]
 BASE_W, BASE_H, BASE_O = 210, 180, (105, 95)
 
 
 def cutter_base():
     ox, oy = BASE_O
+    ends = [(ox + dx, oy + dy) for dx, dy in CUTTER_ARMS]
     s = ""
-    for dx, dy in CUTTER_ARMS:
-        s += f'<path d="M{ox},{oy} L{ox + dx},{oy + dy}" {ink(14)}/>'
-        s += f'<path d="M{ox},{oy} L{ox + dx},{oy + dy}" stroke="{STEEL[2]}" stroke-width="7" stroke-linecap="round"/>'
-        s += f'<path d="M{ox},{oy} L{ox + dx},{oy + dy}" stroke="{STEEL[1]}" stroke-width="2" stroke-linecap="round" transform="translate(-1,-1)"/>'
-    for dx, dy in CUTTER_ARMS:
-        s += V(circle_d(ox + dx, oy + dy, 9), ORANGE_BADGE, a=1, b=2, sw=3)
-    s += V(circle_d(ox, oy, 16), STEEL, a=2, b=3, sw=4)
-    s += f'<circle cx="{ox}" cy="{oy}" r="6" fill="{ORANGE_BADGE[0]}" {ink(2)}/>'
+    for a, b in CUTTER_RAILS:
+        (x0, y0), (x1, y1) = ends[a], ends[b]
+        s += f'<path d="M{x0},{y0} L{x1},{y1}" {ink(14)}/>'
+    for a, b in CUTTER_RAILS:
+        (x0, y0), (x1, y1) = ends[a], ends[b]
+        s += f'<path d="M{x0},{y0} L{x1},{y1}" stroke="{STEEL[2]}" stroke-width="7" stroke-linecap="round"/>'
+        s += f'<path d="M{x0},{y0} L{x1},{y1}" stroke="{STEEL[1]}" stroke-width="2" stroke-linecap="round" transform="translate(-1,-1)"/>'
+    for x, y in ends:
+        s += V(circle_d(x, y, 9), ORANGE_BADGE, a=1, b=2, sw=3)
     return s
 
 
