@@ -1,5 +1,6 @@
 #include "core/display.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/globals.h"
@@ -56,8 +57,10 @@ void fitViewsToDisplay(engine::World& w, const StartHeights& heights, const std:
     auto fit = [&](const std::string& room) {
         if (room != "rStart") w.setRoomView(room, roomViewFor(room, display, heights));
     };
-    for (const auto& room : w.roomOrder()) fit(room);
+    const auto& order = w.roomOrder();
+    for (const auto& room : order) fit(room);
     for (const auto& room : extraRooms) {
+        if (std::find(order.begin(), order.end(), room) != order.end()) continue;
         fit(room);
         // A room outside the room order that is as tall as a level (a designer's test room) opens at
         // its bottom, the way a level does.

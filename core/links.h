@@ -27,6 +27,7 @@ KESTRAVA_KIND_REF(oFlusher)
 
 // ---- player/ --------------------------------------------------------------------------------------
 KESTRAVA_KIND_REF(oFinish)
+KESTRAVA_KIND_REF(oFire)  // the ship's engine flame, also under the ships of the character screen
 
 // ---- enemies/ ------------------------------------------------------------------------------------
 KESTRAVA_KIND_REF(oExplosion2)  // the big blast: grenades, turrets and boss parts struck by a power
@@ -62,6 +63,7 @@ KESTRAVA_KIND_REF(oPickupLazer)
 
 // ---- results/ -------------------------------------------------------------------------------------
 KESTRAVA_KIND_REF(oPause)
+KESTRAVA_KIND_REF(oDarken)  // the darkening layer, also under the shop's not-enough popup
 KESTRAVA_KIND_REF(oGameOverBox)
 KESTRAVA_KIND_REF(oWinBox)
 KESTRAVA_KIND_REF(oWinStarsGenerator)

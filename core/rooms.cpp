@@ -74,6 +74,12 @@ bool skipsBoss5(engine::World& w) {
 void runScreenCode(engine::World& w, std::string_view room) {
     const bool chapters = room == "rChapters" || (room.starts_with("rChapter") && room.size() == 9);
     if (room == "rMenu" || chapters) w.releaseTextures();
+    // The shop's buttons may act from the moment either shop screen opens: no popup shows yet, even
+    // when the power shop was reached with the character screen's popup still open.
+    if (room == "rCharSelection" || room == "rPowerSelection") {
+        w.state<Globals>().canClick = 1;
+        w.releaseTextures();
+    }
     if (room == "rMenu" && !w.audio().isPlaying(kMenuMusic)) playMusic(w, kMenuMusic);
 }
 

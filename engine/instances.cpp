@@ -142,6 +142,10 @@ void InstanceStore::deactivateKind(KindId k) {
         if (p->alive_ && p->is(k)) setActive(*p, false);
 }
 
+void InstanceStore::deactivate(Instance& i) {
+    if (i.alive_) setActive(i, false);
+}
+
 void InstanceStore::activateAll() {
     for (auto& p : instances_)
         if (p->alive_) setActive(*p, true);

@@ -84,6 +84,7 @@ public:
     void deactivateAll(const std::vector<KindId>& except, const Instance* alsoKeep);
     void deactivateRegion(const Rect& r, bool inside, const Instance* keep);
     void deactivateKind(KindId k);
+    void deactivate(Instance& i);
     void activateAll();
     void activateRegion(const Rect& r, bool inside);
     void activateKind(KindId k);

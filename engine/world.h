@@ -166,6 +166,7 @@ public:
         instances_.deactivateRegion(r, inside, keep);
     }
     void deactivateKind(KindId k) { instances_.deactivateKind(k); }
+    void deactivate(Instance& i) { instances_.deactivate(i); }
     void activateAll() { instances_.activateAll(); }
     void activateRegion(const Rect& r, bool inside) { instances_.activateRegion(r, inside); }
     void activateKind(KindId k) { instances_.activateKind(k); }

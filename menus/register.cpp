@@ -1,6 +1,8 @@
 #include "menus/buttons.h"
 #include "menus/chapters.h"
+#include "menus/characters.h"
 #include "menus/languages.h"
+#include "menus/power_shop.h"
 #include "menus/screens.h"
 
 namespace kestrava {
@@ -22,6 +24,8 @@ void registerMenuKinds() {
     engine::kindOf<oFlags>();
     registerMenuScreens();
     registerChapterKinds();
+    registerCharacterKinds();
+    registerPowerShopKinds();
 }
 
 }  // namespace kestrava

@@ -13,21 +13,24 @@ void oMenuBG::declare(engine::Declare<oMenuBG>& d) {
     d.depth(kDepth);
 }
 
-void oMenuBG::onDraw(engine::Draw& d) {
-    if (!world().sprites().valid(sprite)) return;
-    const auto& picture = world().sprites().info(sprite);
-    const double pw = picture.width, ph = picture.height;
-    d.sprite(sprite, 0, 0, 0);
+void oMenuBG::onDraw(engine::Draw& d) { drawMenuBackground(d, world(), sprite, 0, 0); }
+
+void drawMenuBackground(engine::Draw& d, engine::World& w, engine::SpriteId picture, double ox, double oy) {
+    if (!w.sprites().valid(picture)) return;
+    const auto& info = w.sprites().info(picture);
+    const double pw = info.width, ph = info.height;
+    d.sprite(picture, 0, ox, oy);
     // Past the picture's edges the sky and the sea carry on: a row (or column) a little inside each
     // edge, to stay clear of its soft outer pixels, is drawn out to the view's edge.
-    const auto& v = view();
+    const auto& v = w.view();
     constexpr double kInset = 3;
-    if (v.y < 0) d.spritePart(sprite, 0, {0, kInset, pw, 1}, 0, v.y, {.yscale = kInset - v.y});
-    if (v.y + v.h > ph)
-        d.spritePart(sprite, 0, {0, ph - kInset - 1, pw, 1}, 0, ph - kInset, {.yscale = v.y + v.h - ph + kInset});
-    if (v.x < 0) d.spritePart(sprite, 0, {kInset, 0, 1, ph}, v.x, 0, {.xscale = kInset - v.x});
-    if (v.x + v.w > pw)
-        d.spritePart(sprite, 0, {pw - kInset - 1, 0, 1, ph}, pw - kInset, 0, {.xscale = v.x + v.w - pw + kInset});
+    const double top = v.y - oy, left = v.x - ox;
+    if (top < 0) d.spritePart(picture, 0, {0, kInset, pw, 1}, ox, oy + top, {.yscale = kInset - top});
+    if (top + v.h > ph)
+        d.spritePart(picture, 0, {0, ph - kInset - 1, pw, 1}, ox, oy + ph - kInset, {.yscale = top + v.h - ph + kInset});
+    if (left < 0) d.spritePart(picture, 0, {kInset, 0, 1, ph}, ox + left, oy, {.xscale = kInset - left});
+    if (left + v.w > pw)
+        d.spritePart(picture, 0, {pw - kInset - 1, 0, 1, ph}, ox + pw - kInset, oy, {.xscale = left + v.w - pw + kInset});
 }
 
 void oMenuLogo::declare(engine::Declare<oMenuLogo>& d) { d.sprite(sMenuLogo); }
@@ -108,6 +111,8 @@ void registerMenuScreens() {
     engine::kindOf<oCandyBarMenu>();
     engine::kindOf<oMenuCandy>();
     engine::kindOf<oSelectWorld>();
+    engine::kindOf<oSelectCharacter>();
+    engine::kindOf<oSelect2Powers>();
     engine::kindOf<oSettingsName>();
     engine::kindOf<oHelpName>();
     engine::kindOf<oHelp1>();

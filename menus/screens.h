@@ -26,6 +26,10 @@ public:
     static constexpr double kDepth = 1000;  // behind everything of the screen
 };
 
+// Draws the menu background picture with its top-left corner at (ox, oy), its edges drawn out to
+// the view's edges where the view reaches past it.
+void drawMenuBackground(engine::Draw& d, engine::World& w, engine::SpriteId picture, double ox, double oy);
+
 // The game's title on the main menu.
 class oMenuLogo : public GameObject {
     KIND(oMenuLogo, GameObject)
@@ -86,6 +90,8 @@ protected:
         [[nodiscard]] double label() const override { return g().Label; } \
     };
 KESTRAVA_LABEL_TITLE(oSelectWorld, USelectWorld)
+KESTRAVA_LABEL_TITLE(oSelectCharacter, USelectCharacter)
+KESTRAVA_LABEL_TITLE(oSelect2Powers, USelect2Powers)
 KESTRAVA_LABEL_TITLE(oSettingsName, USettings)
 KESTRAVA_LABEL_TITLE(oHelpName, UHelpName)
 KESTRAVA_LABEL_TITLE(oHelp1, UHelp1)

@@ -225,6 +225,8 @@ void oHeroBlast::onCreate() {
     imageYscale = 2;
 }
 
+KESTRAVA_BIND_KIND(oFire)
+
 void registerPlayerKinds() {
     engine::kindOf<oPlayer>();
     engine::kindOf<oFire>();

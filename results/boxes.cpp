@@ -407,6 +407,7 @@ void registerResultKinds() {
     engine::kindOf<obj_share_button_twitter>();
 }
 
+KESTRAVA_BIND_KIND(oDarken)
 KESTRAVA_BIND_KIND(oGameOverBox)
 KESTRAVA_BIND_KIND(oWinBox)
 KESTRAVA_BIND_KIND(oWinStarsGenerator)

@@ -173,14 +173,55 @@ def icon_frame(d, pal):
     flat(d, rrect(-44, -44, 88, 88, 14), "#000000", opacity="0.18")
 
 
-def icon(name, pal, draw):
-    d = Doc(ICON, ICON, prefix=name)
-    cell(d, 0, ICON, ICON)
+def icon(name, pal, draw, size=ICON, folder=OUT, manifest=M):
+    d = Doc(size, size, prefix=name)
+    cell(d, 0, size, size)
+    if size != ICON:
+        d.add(f'<g transform="scale({f(size / ICON)})">')
     icon_frame(d, pal)
     draw(d)
+    if size != ICON:
+        d.add("</g>")
     end(d)
-    save(OUT, name, d)
-    M.row(name, ICON, ICON, mask="box", rect=[2, 2, ICON - 2, ICON - 2])
+    save(folder, name, d)
+    if folder == OUT:
+        manifest.row(name, size, size, mask="box", rect=[2, 2, size - 2, size - 2])
+    else:
+        manifest.row(name, size, size)
+
+
+def rockets(d):
+    d.add('<g transform="translate(-20,6) rotate(-12) scale(0.62)">'); rocket_shape(d, 1, 1); d.add("</g>")
+    d.add('<g transform="translate(20,-2) rotate(12) scale(0.62)">'); rocket_shape(d, 1, 0); d.add("</g>")
+
+
+def attack(d):
+    d.add('<g transform="translate(0,-10) rotate(-90) scale(0.55)">'); jet(d, 1, 1); d.add("</g>")
+    number(d, "301", -33, 14, 0.9)
+
+
+def three(d):
+    for k, (x, y) in enumerate(((-28, 8), (28, 8), (0, -6))):
+        d.add(f'<g transform="translate({x},{y}) scale(0.55)">'); warrior(d, 0, 0, 1, k); d.add("</g>")
+
+
+def guns(d):
+    d.add('<g transform="translate(-38,-16) scale(0.36)">'); cannon(d); d.add("</g>")
+    d.add('<g transform="translate(38,18) scale(-0.36,0.36)">'); cannon(d); d.add("</g>")
+    flat(d, ellipse(36, -16, 10, 5), YEL, sw=3)
+    flat(d, ellipse(-36, 18, 10, 5), YEL, sw=3)
+
+
+# power number: the frame's colours and what the icon shows
+ICONS = {
+    1: (CYAN, lambda d: shield_emblem(d, 0.9)),
+    2: (("#5a6275", "#9aa3b8", "#383e4c"), lambda d: shuriken_shape(d, 42, 0.9)),
+    3: (("#3a4a8a", "#7f8fd0", "#232e5e"), rockets),
+    4: (("#e07a2a", "#ffc08a", "#a84e12"), attack),
+    5: (("#c0392b", "#ff8c7a", "#85231a"), three),
+    6: (("#6b8f2e", "#b6d77a", "#445f17"), lambda d: grenade(d, 1.05)),
+    7: (("#5a6275", "#9aa3b8", "#383e4c"), guns),
+}
 
 
 def icons():
@@ -194,31 +235,22 @@ def icons():
     end(d)
     save(OUT, "sIconNone", d)
     M.row("sIconNone", ICON, ICON, mask="box", rect=[2, 2, ICON - 2, ICON - 2])
-    icon("sPower1Icon", CYAN, lambda d: shield_emblem(d, 0.9))
-    icon("sPower2Icon", ("#5a6275", "#9aa3b8", "#383e4c"), lambda d: shuriken_shape(d, 42, 0.9))
+    for n in range(1, 8):
+        icon(f"sPower{n}Icon", *ICONS[n])
 
-    def rockets(d):
-        d.add('<g transform="translate(-20,6) rotate(-12) scale(0.62)">'); rocket_shape(d, 1, 1); d.add("</g>")
-        d.add('<g transform="translate(20,-2) rotate(12) scale(0.62)">'); rocket_shape(d, 1, 0); d.add("</g>")
-    icon("sPower3Icon", ("#3a4a8a", "#7f8fd0", "#232e5e"), rockets)
 
-    def attack(d):
-        d.add('<g transform="translate(0,-10) rotate(-90) scale(0.55)">'); jet(d, 1, 1); d.add("</g>")
-        number(d, "301", -33, 14, 0.9)
-    icon("sPower4Icon", ("#e07a2a", "#ffc08a", "#a84e12"), attack)
+# The power shop's rows show the same icons, larger; they are a family of their own, drawn only by
+# the shop (assets/art/powers/shop/).
+SHOP_OUT = os.path.join(OUT, "shop")
+SHOP = Manifest(SHOP_OUT)
+SHOP_ICON = 168
+SHOP_NAMES = {1: "sPowerShield", 2: "sPowerShuriken", 3: "sPowerRocket", 4: "sPower301", 5: "sPowerTriple",
+              6: "sPowerGren", 7: "sPowerMassive"}
 
-    def three(d):
-        for k, (x, y) in enumerate(((-28, 8), (28, 8), (0, -6))):
-            d.add(f'<g transform="translate({x},{y}) scale(0.55)">'); warrior(d, 0, 0, 1, k); d.add("</g>")
-    icon("sPower5Icon", ("#c0392b", "#ff8c7a", "#85231a"), three)
-    icon("sPower6Icon", ("#6b8f2e", "#b6d77a", "#445f17"), lambda d: grenade(d, 1.05))
 
-    def guns(d):
-        d.add('<g transform="translate(-38,-16) scale(0.36)">'); cannon(d); d.add("</g>")
-        d.add('<g transform="translate(38,18) scale(-0.36,0.36)">'); cannon(d); d.add("</g>")
-        flat(d, ellipse(36, -16, 10, 5), YEL, sw=3)
-        flat(d, ellipse(-36, 18, 10, 5), YEL, sw=3)
-    icon("sPower7Icon", ("#5a6275", "#9aa3b8", "#383e4c"), guns)
+def shop_icons():
+    for n in range(1, 8):
+        icon(SHOP_NAMES[n], *ICONS[n], size=SHOP_ICON, folder=SHOP_OUT, manifest=SHOP)
 
 
 
@@ -360,6 +392,7 @@ def massive_bullet():
 
 if __name__ == "__main__":
     icons()
+    shop_icons()
     shield()
     shuriken()
     rocket()
@@ -371,3 +404,4 @@ if __name__ == "__main__":
     massive_bullet()
     M.write()
     FX.write()
+    SHOP.write()
