@@ -44,7 +44,9 @@ TEST_F(Rooms, EveryRoomHoldsWhatItsPlayNeedsInCreationOrder) {
         EXPECT_EQ(room.width, 1152);
         const auto* level = kestrava::levelRoom(name);
         if (!level) {
-            EXPECT_EQ(room.height, 1728);
+            // The power shop's list scrolls, so its room is taller than the screen; the others fit it.
+            if (name == "rPowerSelection") EXPECT_GT(room.height, 1728 + 2 * 144);
+            else EXPECT_EQ(room.height, 1728);
             continue;
         }
         const double start = std::vector<double>{0, 10384, 23000, 61245, 80233}[static_cast<std::size_t>(level->position)];
