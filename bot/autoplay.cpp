@@ -24,6 +24,7 @@ std::vector<std::pair<engine::KindId, double>> hazardTable() {
         {engine::kindOf<oEnemyL1>(), 1},    {engine::kindOf<oShooterBullet>(), 1}, {kindOf(F::oSnowBall), 2},
         {kindOf(F::oGearCutter), 2},        {kindOf(F::oSpikeSphere), 2},          {kindOf(F::oFireAnimLoop), 2},
         {kindOf(F::oFireAnimLoop2), 2},     {kindOf(F::oStudsL), 2},               {kindOf(F::oStudsR), 2},
+        {kindRef<BossBody>(), 2},
     };
 }
 

@@ -30,8 +30,15 @@ KESTRAVA_KIND_REF(oFinish)
 KESTRAVA_KIND_REF(oFire)  // the ship's engine flame, also under the ships of the character screen
 
 // ---- enemies/ ------------------------------------------------------------------------------------
+KESTRAVA_KIND_REF(oExplosion)   // the blast of an enemy that dies or rams the ship
 KESTRAVA_KIND_REF(oExplosion2)  // the big blast: grenades, turrets and boss parts struck by a power
 KESTRAVA_KIND_REF(oExplosion3)  // the slow blast: rockets, some turret shots
+KESTRAVA_KIND_REF(oSpark)       // one spark picture; small ones where armour stops a bullet
+KESTRAVA_KIND_REF(oSparkRed)    // where a bullet or a power hurts a boss's weak spot
+KESTRAVA_KIND_REF(oSpark2)      // where an enemy shot ends on the ship or the shield
+
+// ---- bosses/ -------------------------------------------------------------------------------------
+KESTRAVA_KIND_REF(BossBody)  // the base of the boss bodies and their charge forms
 
 // ---- powers/ --------------------------------------------------------------------------------------
 KESTRAVA_KIND_REF(oPower)        // the right power button, `powera`

@@ -26,6 +26,10 @@ inline constexpr int kLevelCount = 24;
     return isLevelIndex(currentLevel) ? static_cast<int>(currentLevel) : 0;
 }
 
+// ---- the end of a level ------------------------------------------------------------------------
+// The win box is made this far from the view's left edge and below its top, and rises from there.
+inline constexpr double kWinBoxLeft = -50, kWinBoxBelowTop = kMenuRoomHeight + 17304;
+
 // ---- the ship's health --------------------------------------------------------------------------
 // `playerHealth` stays within 0..100: every change of it is followed by this clamp.
 inline constexpr double kHealthMin = 0, kHealthMax = 100;

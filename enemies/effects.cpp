@@ -74,7 +74,11 @@ void registerEffectKinds() {
     engine::kindOf<oSparkCreator>();
 }
 
+KESTRAVA_BIND_KIND(oExplosion)
 KESTRAVA_BIND_KIND(oExplosion2)
 KESTRAVA_BIND_KIND(oExplosion3)
+KESTRAVA_BIND_KIND(oSpark)
+KESTRAVA_BIND_KIND(oSparkRed)
+KESTRAVA_BIND_KIND(oSpark2)
 
 }  // namespace kestrava

@@ -1,5 +1,6 @@
 #include "game/registry.h"
 
+#include "bosses/register.h"
 #include "core/forward_kinds.h"
 #include "core/startup.h"
 #include "enemies/register.h"
@@ -23,6 +24,7 @@ void registerAllKinds() {
     registerSceneryKinds();
     registerEnemyKinds();
     registerPowerKinds();
+    registerBossKinds();
     registerResultKinds();
     registerMenuKinds();
     engine::Kinds::registry().finalize();

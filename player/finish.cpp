@@ -10,8 +10,6 @@ namespace {
 // The ship out-climbs the view by this much once it leaves, up to this far above the top limit.
 constexpr double kLeaveBoost = 12, kLeaveReach = 800;
 constexpr int kLeaveFrames = 600;
-// The win box starts far below the view and rises into it by itself.
-constexpr double kWinBoxLeft = -50, kWinBoxBelowTop = kMenuRoomHeight + 17304;
 }  // namespace
 
 void oFinish::declare(engine::Declare<oFinish>& d) {
