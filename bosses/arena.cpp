@@ -71,15 +71,19 @@ bool runBossDefeat(GameObject& part, const BossParts& parts) {
         p.setVspeed(kShipLeaveSpeed);
         p.clampPos = kShipLeaveReach;
     });
+    // The parts go before the win box opens: it suspends whatever lies outside the room's top screen,
+    // and a suspended part would be missed here and stay for good.
+    std::vector<engine::Vec2> bursts;
+    for (const engine::KindId k : parts.exploded)
+        w.forEach(k, [&](engine::Instance& i) {
+            bursts.push_back({i.x, i.y});
+            i.destroy();
+        });
+    for (const engine::Vec2 at : bursts) w.create(kindRef<oExplosion>(), at.x, at.y);
+    for (const engine::KindId k : parts.removed) w.forEach(k, [](engine::Instance& i) { i.destroy(); });
     const engine::View& v = w.view();
     w.create(kindRef<oWinBox>(), v.x + kWinBoxLeft, v.y + kWinBoxBelowTop);
     w.create(kindRef<oWinStarsGenerator>(), v.x, v.y);
-    for (const engine::KindId k : parts.exploded)
-        w.forEach(k, [&](engine::Instance& i) {
-            w.create(kindRef<oExplosion>(), i.x, i.y);
-            i.destroy();
-        });
-    for (const engine::KindId k : parts.removed) w.forEach(k, [](engine::Instance& i) { i.destroy(); });
     return true;
 }
 
@@ -87,15 +91,19 @@ bool runBossDefeat(GameObject& part, const BossParts& parts) {
 
 void oDarkenBoss::declare(engine::Declare<oDarkenBoss>& d) { d.depth(kDarkenDepth); }
 
-void oDarkenBoss::onCreate() { timer[0] = kHold; }
+void oDarkenBoss::onCreate() { timer[kFadeStart] = kHold; }
 
 void oDarkenBoss::onTimer(int n) {
-    if (n != 0) return;
-    if (opacity > kLeast) {
-        opacity -= kFadeStep;
-        timer[0] = kFadeEvery;
-    } else {
-        destroy();
+    if (n == kFadeStart) {
+        timer[kFadeNext] = kFadeEvery;
+    } else if (n == kFadeNext) {
+        // Compared with a little room: fourteen steps of 0.05 from 0.8 must end at 0.1, not just above it.
+        if (opacity > kLeast + 1e-9) {
+            opacity -= kFadeStep;
+            timer[kFadeNext] = kFadeEvery;
+        } else {
+            destroy();
+        }
     }
 }
 

@@ -65,13 +65,14 @@ bool runBossDefeat(GameObject& part, const BossParts& parts);
 // ---- the arena's objects -----------------------------------------------------------------------
 
 // The darkening of a boss's arrival: 80 percent black over the view and a margin, drawn after
-// everything ordinary. 50 frames after it falls it fades by 0.05 every 3 frames, and goes once it is
-// down to 0.1: 95 frames in all.
+// everything ordinary. 50 frames after it falls it begins to fade: every 3 frames it loses 0.05 while
+// it is above 0.1, and goes once it is down to it: 14 steps, 95 frames in all.
 class oDarkenBoss : public GameObject {
     KIND(oDarkenBoss, GameObject)
 public:
     static constexpr double kOpacity = 0.8, kMargin = 100, kFadeStep = 0.05, kLeast = 0.1;
     static constexpr int kHold = 50, kFadeEvery = 3;
+    enum Timer : int { kFadeStart = 0, kFadeNext = 1 };
     static void declare(engine::Declare<oDarkenBoss>& d);
     void onCreate() override;
     void onTimer(int n) override;

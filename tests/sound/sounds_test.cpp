@@ -38,6 +38,7 @@ constexpr Expected kSounds[] = {
     {"sndPickupLaser", Kind::Loop},       {"sndCandyPickup", Kind::Once},
     {"sndCandySpecialPickup", Kind::Once}, {"sndHealthPickup", Kind::Once},
     {"sndYouWin", Kind::Once},            {"sndBossBlast", Kind::Once},
+    {"sndBossRoar", Kind::Once},          {"sndBossCharge", Kind::Once},
     {"sndScoreRolling", Kind::Once},      {"sndScoreRollingStop", Kind::Once},
     {"sndFireworks", Kind::Once},         {"sndGameOver", Kind::Once},
     {"sndMoneyCut", Kind::Once},          {"sndNoMoney", Kind::Once},
