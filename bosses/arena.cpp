@@ -25,7 +25,11 @@ void BossBody::declare(engine::Declare<BossBody>& d) {
 
 void BossBody::touchesShip(oPlayer&) { hurtShip(g(), kContactDamage); }
 
-void BossBody::struckByPower(oPowerProjectile& projectile) { spendPowerOnBoss(world(), projectile); }
+void BossBody::struckByPower(oPowerProjectile& projectile) {
+    if (const engine::Instance* spot = world().get(weakSpot()); spot && engine::overlaps(spot->shape(), projectile.shape()))
+        return;
+    spendPowerOnBoss(world(), projectile);
+}
 
 // ---- the arena's steps --------------------------------------------------------------------------
 

@@ -20,6 +20,12 @@ public:
     static constexpr double kContactDamage = 5;
     static void declare(engine::Declare<BossBody>& d);
 
+protected:
+    // The weak spot that lies on this body, if it has one. The body is always older than the parts it
+    // makes, so its touching comes first; a projectile that also lies on the weak spot is left to it,
+    // so a shot aimed at the eyes strikes the eyes (with their red spark), not the hide around them.
+    [[nodiscard]] virtual engine::Handle weakSpot() const { return {}; }
+
 private:
     void touchesShip(oPlayer&);
     void struckByPower(oPowerProjectile& projectile);

@@ -36,8 +36,10 @@ void oBoss1::onCreate() {
     canAttack = 0;
     shootGap = kFastGap;
     healthTemp = g().bossHealth;
-    collision_ = create<oBoss1Collision>(x, y).handle();
+    // The eyes first: touching runs in the order things were made, and a bullet that reaches the eyes
+    // and the armour in one frame must strike the eyes.
     eyes_ = create<oBoss1Eyes>(x, y).handle();
+    collision_ = create<oBoss1Collision>(x, y).handle();
 }
 
 void oBoss1::resumeFight() {

@@ -51,6 +51,9 @@ public:
     [[nodiscard]] engine::Handle collision() const { return collision_; }
     [[nodiscard]] engine::Handle eyes() const { return eyes_; }
 
+protected:
+    [[nodiscard]] engine::Handle weakSpot() const override { return eyes_; }
+
 private:
     void comesIntoView(oCollider&);
     void fire();

@@ -20,7 +20,9 @@ struct BossFight : enemytest::EnemyFixture {
     static constexpr double kBossY = 8500;
 
     void SetUp() override {
-        play({.controller = "oLevelBoss1", .finishY = std::nullopt});
+        // Without the level's snakes: they wind over the boss and would take the tests' bullets.
+        schedules = engine::ScheduleLibrary{};
+        play({.controller = "oLevelBoss1", .finishY = std::nullopt, .extra = {}});
         // The ship holds its fire: the tests do the shooting.
         ship()->timer[oPlayer::kFireOn] = 0;
         world->create<oBoss1>(576, kBossY);
@@ -35,6 +37,11 @@ struct BossFight : enemytest::EnemyFixture {
     long long arrive() {
         EXPECT_TRUE(stepUntil([&] { return boss() && boss()->arrived == 1; }, 60));
         return frame();
+    }
+    // Steps on until the boss has sunk into its place in the view and begun to shoot.
+    void settle() {
+        const long long arrival = arrive();
+        stepTo(arrival + oBoss1::kSinkFrames + 1);
     }
     // A power projectile lying on the target: the two touch in the coming frame.
     oPowerProjectile& projectileOn(double px, double py) {
@@ -129,7 +136,7 @@ struct EyesCase {
 class EyesHit : public BossFight, public ::testing::WithParamInterface<EyesCase> {};
 
 TEST_P(EyesHit, TakesItsDamageOnlyWhileTheBossStandsAboveOne) {
-    arrive();
+    settle();
     g().playerBulStrength = 3;
     g().powerStrength = 7;
     g().bossHealth = GetParam().health;
@@ -262,8 +269,8 @@ INSTANTIATE_TEST_SUITE_P(Health, BossBar,
                                            BarCase{-4, 0}));
 
 TEST_F(BossFight, TheArmourStopsBulletsWithASparkAndBulletsBesideItPassThrough) {
-    arrive();
-    stepTo(frame() + 60);
+    settle();
+    world->forEach<oBoss1Child>([](oBoss1Child& c) { c.destroy(); });  // a child could stop one too
     const double health = g().bossHealth;
     world->create<oPlayerBullet1>(boss()->x - 120, boss()->y - 120);  // on the armour
     world->create<oPlayerBullet1>(boss()->x + 330, boss()->y - 60);   // on a wing: no armour there
@@ -301,20 +308,22 @@ TEST_F(BossFight, TheChildCreatorSendsAChildAfter60FramesThenEvery180FromAboveTh
     std::vector<long long> at;
     std::set<long long> seen;
     for (int f = 0; f < 600; ++f) {
+        const double top = view().y;  // where the view stands when the frame's timers run
         steps(1);
         world->forEach<oBoss1Child>([&](oBoss1Child& c) {
             if (!seen.insert(c.serial()).second) return;
             at.push_back(frame() - made);
-            EXPECT_EQ(c.ystart, view().y - 300 + 0) << "made above the view in the frame it was sent";
+            EXPECT_EQ(c.ystart, top - 300) << "made above the view in the frame it was sent";
             EXPECT_TRUE(c.xstart == 192 || c.xstart == 384 || c.xstart == 576 || c.xstart == 768 || c.xstart == 960)
                 << c.xstart;
         });
     }
-    EXPECT_EQ(at, (std::vector<long long>{60, 240, 420}));
+    EXPECT_EQ(at, (std::vector<long long>{60, 240, 420, 600}));
 }
 
 TEST_F(BossFight, AChildFiresOneShotInEach130FrameCycleAsItsWindowCloses) {
     withoutTheBoss();
+    g().viewMovement = 0;  // held, as the boss holds it, so the child stays in view all its life
     auto& child = world->create<oBoss1Child>(150, view().y - 300);
     const long long made = frame();
     EXPECT_EQ(child.shooterHealth, 15);
@@ -369,11 +378,18 @@ TEST_F(BossFight, ChargesEvery300FramesFromThe600thAndComesBackWhereItWas) {
     EXPECT_EQ(g().bossHealth, health);
     g().bossHealth = 150;  // hurt by powers while it charges
 
+    // It drops for 125 frames (moving from the frame it is made), then rests with its face showing.
     stepTo(frame() + 123);
     EXPECT_DOUBLE_EQ(charge->y, y + 625);
-    EXPECT_EQ(charge->sprite, world->sprite(sBoss1Attack));
-    stepTo(frame() + 72);
+    EXPECT_EQ(charge->sprite, world->sprite(sBoss1));
+    steps(1);
     EXPECT_DOUBLE_EQ(charge->y, y + 625);
+    EXPECT_EQ(charge->sprite, world->sprite(sBoss1Attack));
+    stepTo(frame() + 71);
+    EXPECT_DOUBLE_EQ(charge->y, y + 625);
+    EXPECT_EQ(charge->sprite, world->sprite(sBoss1Attack));
+    steps(1);
+    EXPECT_DOUBLE_EQ(charge->y, y + 620) << "it climbs back";
     EXPECT_EQ(charge->sprite, world->sprite(sBoss1));
     ASSERT_TRUE(stepUntil([&] { return world->exists<oBoss1>(); }, 200));
     EXPECT_EQ(frame() - arrival, 601 + 322);
