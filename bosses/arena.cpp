@@ -85,6 +85,9 @@ bool runBossDefeat(GameObject& part, const BossParts& parts) {
         });
     for (const engine::Vec2 at : bursts) w.create(kindRef<oExplosion>(), at.x, at.y);
     for (const engine::KindId k : parts.removed) w.forEach(k, [](engine::Instance& i) { i.destroy(); });
+    // The bar goes with the boss: the win box puts the ship's own bars away, and an empty boss bar
+    // left alone over the box would read as a fight still on.
+    w.forEach<oHealthBoss>([](oHealthBoss& bar) { bar.destroy(); });
     const engine::View& v = w.view();
     w.create(kindRef<oWinBox>(), v.x + kWinBoxLeft, v.y + kWinBoxBelowTop);
     w.create(kindRef<oWinStarsGenerator>(), v.x, v.y);

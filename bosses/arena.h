@@ -65,7 +65,7 @@ struct BossParts {
 
 // The defeat, run by the part that first finds the boss beaten, and run once however many of its
 // parts find it so in one frame: the burst at that part, the ship sent out upward, the win box and
-// its fireworks, and the boss's parts and shots gone. Returns false when the level is already won.
+// its fireworks, and the boss's parts, shots and bar gone. Returns false when the level is already won.
 bool runBossDefeat(GameObject& part, const BossParts& parts);
 
 // ---- the arena's objects -----------------------------------------------------------------------

@@ -190,7 +190,8 @@ TEST_F(BossFight, ABulletOnTheEyesAtOneIsSpentForNothingAndTheBossFallsTheNextFr
             EXPECT_NEAR(i->x, bx, 8);
             EXPECT_NEAR(i->y, by, 8);
         }
-    for (const char* gone : {"oBoss1", "oBoss1Eyes", "oBoss1Collision", "oBoss1Bul", "oBoss1ChildCreator", "oBoss1Child"})
+    for (const char* gone :
+         {"oBoss1", "oBoss1Eyes", "oBoss1Collision", "oBoss1Bul", "oBoss1ChildCreator", "oBoss1Child", "oHealthBoss"})
         EXPECT_EQ(alive(gone), 0) << gone;
     EXPECT_EQ(alive("oBoss1ChildBul"), 1) << "the children's shots fly on";
     EXPECT_GE(alive("oExplosion"), 1) << "the child bursts";
