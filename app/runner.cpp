@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <vector>
 
 #include "app/front_ends.h"
 #include "engine/audio.h"
@@ -29,6 +30,24 @@ std::string defaultDataFolder() {
     if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/kestrava";
     return ".kestrava";
 }
+
+// A script and the bot at once: each frame gives the script's events, then the bot's. The bot touches
+// the screen only while the ship can be dragged, so a script can walk through the menus into a level
+// and leave the flying to the bot.
+class ScriptAndBot : public engine::InputSource {
+public:
+    ScriptAndBot(engine::InputSource& script, engine::InputSource& bot) : script_(script), bot_(bot) {}
+    std::vector<engine::InputEvent> eventsFor(long long frame) override {
+        std::vector<engine::InputEvent> out = script_.eventsFor(frame);
+        const std::vector<engine::InputEvent> steered = bot_.eventsFor(frame);
+        out.insert(out.end(), steered.begin(), steered.end());
+        return out;
+    }
+
+private:
+    engine::InputSource& script_;
+    engine::InputSource& bot_;
+};
 
 // Everything a run needs that lives as long as the world.
 struct Session {
@@ -74,10 +93,14 @@ int run(const Options& o) {
     }
 
     headless::ScriptedInput script(std::move(s.script));
-    // The bot steers through the same touches a player gives, in place of a script.
+    // The bot steers through the same touches a player gives; with a script as well, the script's
+    // touches come first in every frame.
     std::unique_ptr<kestrava::Autoplay> bot;
     if (o.autoplay) bot = std::make_unique<kestrava::Autoplay>(world);
-    engine::InputSource& input = bot ? static_cast<engine::InputSource&>(*bot) : script;
+    std::unique_ptr<ScriptAndBot> both;
+    if (bot && !o.input.empty()) both = std::make_unique<ScriptAndBot>(script, *bot);
+    engine::InputSource& input =
+        both ? static_cast<engine::InputSource&>(*both) : bot ? static_cast<engine::InputSource&>(*bot) : script;
     headless::InputRecording recording;
     engine::FrontEndRun how{&input, o.frames, nullptr};
     if (!o.record.empty())

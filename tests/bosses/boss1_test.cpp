@@ -300,6 +300,23 @@ TEST_P(Contact, CostsTheShipFiveInEveryFrameAndTheBossNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Bodies, Contact, ::testing::Values("oBoss1", "oBoss1Attack"));
 
+TEST_F(BossFight, TheBossWallTurnsABodyBackOnceAndAgainOnly30FramesLater) {
+    withoutTheBoss();
+    auto& body = world->create<oBoss1>(500, view().y + 400);  // clear of the ship
+    // Deep inside the body, so the two go on touching while it turns and for long after.
+    world->create<oBossWall>(body.x, body.y - 256);
+    body.setHspeed(4);
+    std::vector<long long> turns;
+    double was = body.hspeed();
+    const long long start = frame();
+    for (int f = 0; f < 70; ++f) {
+        steps(1);
+        if (body.hspeed() != was) turns.push_back(frame() - start);
+        was = body.hspeed();
+    }
+    EXPECT_EQ(turns, (std::vector<long long>{1, 31, 61}));
+}
+
 // ---- the children -------------------------------------------------------------------------------
 
 TEST_F(BossFight, TheChildCreatorSendsAChildAfter60FramesThenEvery180FromAboveTheView) {
