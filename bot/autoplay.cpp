@@ -21,9 +21,9 @@ using F = ForwardKind;
 // trap costs the run. Kinds of parts not built yet count once they are.
 std::vector<std::pair<engine::KindId, double>> hazardTable() {
     return {
-        {engine::kindOf<oEnemyL1>(), 1},    {engine::kindOf<oShooterBullet>(), 1}, {kindOf(F::oSnowBall), 2},
-        {kindOf(F::oGearCutter), 2},        {kindOf(F::oSpikeSphere), 2},          {kindOf(F::oFireAnimLoop), 2},
-        {kindOf(F::oFireAnimLoop2), 2},     {kindOf(F::oStudsL), 2},               {kindOf(F::oStudsR), 2},
+        {engine::kindOf<oEnemyL1>(), 1},    {engine::kindOf<oShooterBullet>(), 1}, {kindRef<oSnowBall>(), 2},
+        {kindRef<oGearCutter>(), 2},        {kindRef<oSpikeSphere>(), 2},          {kindRef<oFireAnimLoop>(), 2},
+        {kindRef<oFireAnimLoop2>(), 2},     {kindRef<oStudsL>(), 2},               {kindRef<oStudsR>(), 2},
         {kindRef<BossBody>(), 2},
     };
 }

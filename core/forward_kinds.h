@@ -14,10 +14,7 @@ namespace kestrava {
 
 // clang-format off
 #define KESTRAVA_FORWARD_KINDS(X)                                                            \
-    /* the traps */                                                                          \
-    X(oSnowBall, "enemies")      X(oGearCutter, "enemies")      X(oSpikeSphere, "enemies")   \
-    X(oFireAnimLoop, "enemies")  X(oFireAnimLoop2, "enemies")   X(oStudsL, "enemies")        \
-    X(oStudsR, "enemies")
+    /* none at present: every kind that another part names is built */
 // clang-format on
 
 enum class ForwardKind {

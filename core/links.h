@@ -25,6 +25,15 @@ KESTRAVA_KIND_REF(oSurfaceResize)
 KESTRAVA_KIND_REF(oBG2Control)
 KESTRAVA_KIND_REF(oFlusher)
 
+// ---- enemies/: the traps, which the bot keeps away from -----------------------------------------
+KESTRAVA_KIND_REF(oSnowBall)
+KESTRAVA_KIND_REF(oGearCutter)
+KESTRAVA_KIND_REF(oSpikeSphere)
+KESTRAVA_KIND_REF(oFireAnimLoop)
+KESTRAVA_KIND_REF(oFireAnimLoop2)
+KESTRAVA_KIND_REF(oStudsL)
+KESTRAVA_KIND_REF(oStudsR)
+
 // ---- player/ --------------------------------------------------------------------------------------
 KESTRAVA_KIND_REF(oFinish)
 KESTRAVA_KIND_REF(oFire)  // the ship's engine flame, also under the ships of the character screen

@@ -6,6 +6,7 @@
 #include "enemies/monsters.h"
 #include "enemies/shots.h"
 #include "enemies/snakes.h"
+#include "enemies/traps.h"
 #include "enemies/turrets.h"
 
 namespace kestrava {
@@ -18,6 +19,7 @@ void registerEnemyKinds() {
     registerTurretKinds();
     registerFlyerKinds();
     registerSnakeKinds();
+    registerTrapKinds();
 }
 
 }  // namespace kestrava
