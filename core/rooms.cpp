@@ -1,6 +1,7 @@
 #include "core/rooms.h"
 
 #include <cmath>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 
@@ -103,19 +104,23 @@ std::vector<std::string> roomOrder() {
     return order;
 }
 
-void checkPlacedPaths(const engine::RoomDef& room, const engine::PathLibrary& paths) {
+void checkPlacedValues(const engine::RoomDef& room, const engine::PathLibrary& paths) {
     const std::string where = room.file.empty() ? room.name : room.file;
     for (const auto& p : room.instances)
         for (const auto& [name, value] : p.values) {
-            if (name != "pName") continue;
+            if (name != "pName" && name != "gap") continue;
             const double* number = std::get_if<double>(&value);
-            const bool whole = number && *number >= 0 && std::floor(*number) == *number;
-            if (whole && paths.valid(paths.find(static_cast<int>(*number)))) continue;
+            const bool whole = number && std::isfinite(*number) && std::floor(*number) == *number;
+            const bool ok = name == "pName" ? whole && *number >= 0 && *number <= std::numeric_limits<int>::max() &&
+                                                     paths.valid(paths.find(static_cast<int>(*number)))
+                                            : whole && *number >= 1 && *number <= kMaxGap;
+            if (ok) continue;
             std::ostringstream shown;
             if (number) shown << *number;
             else shown << "(not a number)";
-            throw std::runtime_error(where + ": object #" + std::to_string(p.objectId) + " (" + p.kind + "): pName " +
-                                     shown.str() + ": no such path");
+            throw std::runtime_error(where + ": object #" + std::to_string(p.objectId) + " (" + p.kind + "): " + name +
+                                     " " + shown.str() +
+                                     (name == "pName" ? ": no such path" : ": not a whole number of frames from 1"));
         }
 }
 

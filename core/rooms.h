@@ -36,9 +36,11 @@ std::span<const std::string_view> menuRooms();
 // screen, the level rooms.
 std::vector<std::string> roomOrder();
 
-// Checks that every placed path number (`pName`) of a room is a whole number naming a path of the
-// game. Throws std::runtime_error naming the room's file, the object and the value.
-void checkPlacedPaths(const engine::RoomDef& room, const engine::PathLibrary& paths);
+// Checks a room's placed values: every path number (`pName`) is a whole number naming a path of the
+// game, and every period (`gap`) a whole number of frames from 1 to kMaxGap. Throws
+// std::runtime_error naming the room's file, the object and the value.
+inline constexpr double kMaxGap = 1000000;
+void checkPlacedValues(const engine::RoomDef& room, const engine::PathLibrary& paths);
 
 // The start-up code of the rooms (the world's room-code hook).
 void runRoomCode(engine::World& w, const std::string& room);

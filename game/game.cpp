@@ -62,8 +62,8 @@ std::string installGame(engine::World& world, const Folders& folders, const Laun
     world.setRoomOrder(roomOrder());
     world.onRoomCode(runRoomCode);
     // Every room is read and checked now, so a broken room stops the game before it runs.
-    for (const auto& room : world.roomOrder()) checkPlacedPaths(world.room(room), world.paths());
-    if (!options.room.empty()) checkPlacedPaths(world.room(options.room), world.paths());
+    for (const auto& room : world.roomOrder()) checkPlacedValues(world.room(room), world.paths());
+    if (!options.room.empty()) checkPlacedValues(world.room(options.room), world.paths());
     return "rStart";
 }
 

@@ -676,7 +676,7 @@ TEST_P(PlacedPath, IsCheckedWhenTheRoomLoads) {
     const auto& paths = gametest::gameData().paths;
     try {
         engine::checkRoom(room);
-        kestrava::checkPlacedPaths(room, paths);
+        kestrava::checkPlacedValues(room, paths);
         if (c.message) ADD_FAILURE() << "loaded";
     } catch (const std::runtime_error& e) {
         ASSERT_NE(c.message, nullptr) << e.what();
