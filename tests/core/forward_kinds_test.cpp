@@ -16,7 +16,7 @@ namespace {
 using kestrava::ForwardKind;
 using kestrava::ForwardKindRow;
 
-// A kind table of the test's own, so that registering a trap here leaves the game's alone.
+// A kind table of the test's own, so that registering a pickup here leaves the game's alone.
 engine::Kinds kindsNamed(const std::vector<std::string>& names) {
     engine::Kinds kinds;
     for (const auto& n : names) kinds.addMember(n, engine::kNoKind, [] { return std::make_unique<engine::Instance>(); }, false);
@@ -25,10 +25,10 @@ engine::Kinds kindsNamed(const std::vector<std::string>& names) {
 }
 
 TEST(ForwardKinds, AReferenceFindsItsKindOnceThePartThatBuildsItRegistersIt) {
-    EXPECT_EQ(kestrava::kindOf(ForwardKind::oSnowBall, kindsNamed({"oPlayer"})), engine::kNoKind);
-    const engine::Kinds built = kindsNamed({"oPlayer", "oGearCutter", "oSnowBall"});
-    EXPECT_EQ(kestrava::kindOf(ForwardKind::oSnowBall, built), built.find("oSnowBall"));
-    EXPECT_EQ(kestrava::kindOf(ForwardKind::oGearCutter, built), built.find("oGearCutter"));
+    EXPECT_EQ(kestrava::kindOf(ForwardKind::oPickupLazer, kindsNamed({"oPlayer"})), engine::kNoKind);
+    const engine::Kinds built = kindsNamed({"oPlayer", "oPickupCutter", "oPickupLazer"});
+    EXPECT_EQ(kestrava::kindOf(ForwardKind::oPickupLazer, built), built.find("oPickupLazer"));
+    EXPECT_EQ(kestrava::kindOf(ForwardKind::oPickupCutter, built), built.find("oPickupCutter"));
 }
 
 TEST(ForwardKinds, TheGamesOwnTableFitsTheGamesKinds) {
@@ -60,21 +60,21 @@ TEST_P(ForwardKindCheck, RefusesTheRowAndNamesIt) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, ForwardKindCheck,
     ::testing::Values(
-        BadRow{"SpeltOtherwiseThanItsKind", {{ForwardKind::oSnowBall, "osnowball", "enemies"}}, {"oSnowBall"},
-               "\"osnowball\" (enemies/): no such kind; the kind that is registered is spelt \"oSnowBall\""},
-        BadRow{"NotAnObjectName", {{ForwardKind::oSnowBall, "SnowBall", "enemies"}}, {}, "\"SnowBall\" (enemies/): not the name of an object"},
-        BadRow{"NoSuchFolder", {{ForwardKind::oSnowBall, "oSnowBall", "enemy"}}, {}, "\"oSnowBall\" (enemy/): no such folder"},
+        BadRow{"SpeltOtherwiseThanItsKind", {{ForwardKind::oPickupLazer, "opickuplazer", "pickups"}}, {"oPickupLazer"},
+               "\"opickuplazer\" (pickups/): no such kind; the kind that is registered is spelt \"oPickupLazer\""},
+        BadRow{"NotAnObjectName", {{ForwardKind::oPickupLazer, "PickupLazer", "pickups"}}, {}, "\"PickupLazer\" (pickups/): not the name of an object"},
+        BadRow{"NoSuchFolder", {{ForwardKind::oPickupLazer, "oPickupLazer", "pickup"}}, {}, "\"oPickupLazer\" (pickup/): no such folder"},
         BadRow{"WrittenTwice",
-               {{ForwardKind::oSnowBall, "oSnowBall", "enemies"}, {ForwardKind::oGearCutter, "oSnowBall", "enemies"}},
+               {{ForwardKind::oPickupLazer, "oPickupLazer", "pickups"}, {ForwardKind::oPickupCutter, "oPickupLazer", "pickups"}},
                {},
-               "\"oSnowBall\" (enemies/): named twice"}),
+               "\"oPickupLazer\" (pickups/): named twice"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(ForwardKinds, RowsOfKindsNotBuiltOrAlreadyBuiltPass) {
-    const std::vector<ForwardKindRow> rows = {{ForwardKind::oSnowBall, "oSnowBall", "enemies"},
-                                              {ForwardKind::oGearCutter, "oGearCutter", "enemies"}};
+    const std::vector<ForwardKindRow> rows = {{ForwardKind::oPickupLazer, "oPickupLazer", "pickups"},
+                                              {ForwardKind::oPickupCutter, "oPickupCutter", "pickups"}};
     EXPECT_NO_THROW(kestrava::checkForwardKinds(kindsNamed({"oPlayer"}), rows));
-    EXPECT_NO_THROW(kestrava::checkForwardKinds(kindsNamed({"oPlayer", "oSnowBall"}), rows));
+    EXPECT_NO_THROW(kestrava::checkForwardKinds(kindsNamed({"oPlayer", "oPickupLazer"}), rows));
 }
 
 }  // namespace
