@@ -28,6 +28,17 @@ std::vector<std::pair<engine::KindId, double>> hazardTable() {
     };
 }
 
+// Hazards that strike all at once from standing still: a pipe's flame goes out and lights again in
+// the same place, a stud at rest slams across its lane. What one of them has covered stays a hazard,
+// of this weight, for as long as it is in reach, lit or not, moving or not, so that the ship keeps out
+// of it and crosses it quickly where it must.
+std::vector<std::pair<engine::KindId, double>> suddenTable() {
+    return {
+        {kindRef<oFireAnimLoop>(), 0.5}, {kindRef<oFireAnimLoop2>(), 0.5}, {kindRef<oStudsL>(), 0.5},
+        {kindRef<oStudsR>(), 0.5},
+    };
+}
+
 // What is worth fetching, and how much.
 std::vector<std::pair<engine::KindId, double>> prizeTable() {
     return {
@@ -72,12 +83,14 @@ constexpr double kWindowSide = 300, kWindowAbove = 500, kWindowBelow = 200;
 
 struct Extent {
     double cx, cy, hx, hy;
+    bool box;  // a box standing square to the view, which its extent fills to the corners
 };
 Extent extentOf(const engine::Instance& i) {
     const engine::Shape s = i.shape();
-    if (s.empty()) return {i.x, i.y, 0, 0};
+    if (s.empty()) return {i.x, i.y, 0, 0, false};
     const engine::Rect b = s.bounds();
-    return {(b.left + b.right) / 2, (b.top + b.bottom) / 2, (b.right - b.left) / 2, (b.bottom - b.top) / 2};
+    const bool square = s.kind == engine::MaskShape::Box && std::fmod(s.angle, 90) == 0;
+    return {(b.left + b.right) / 2, (b.top + b.bottom) / 2, (b.right - b.left) / 2, (b.bottom - b.top) / 2, square};
 }
 
 }  // namespace
@@ -88,6 +101,7 @@ void Autoplay::resolveKinds() {
     ship_ = engine::kindOf<oPlayer>();
     enemyKind_ = engine::kindOf<oEnemyL1>();
     hazardKinds_ = existing(hazardTable());
+    suddenKinds_ = existing(suddenTable());
     healthKind_ = kindRef<oPickupHealth>();
     prizeKinds_ = existing(prizeTable());
     powerButtons_ = {kindRef<oPower>(), kindRef<oPowerChange>()};
@@ -113,15 +127,21 @@ void Autoplay::gather(const engine::Instance& ship) {
             // An instance matched by two listed kinds counts once, under the first.
             for (std::size_t j = 0; j < k; ++j)
                 if (kinds.isA(i.kind(), hazardKinds_[j].first)) return;
-            hazards_.push_back({e.cx, e.cy, i.x - i.xprevious, i.y - i.yprevious, e.hx, e.hy, weight});
+            hazards_.push_back({e.cx, e.cy, i.x - i.xprevious, i.y - i.yprevious, e.hx, e.hy, weight, e.box});
         });
+    }
+    remember(top, bottom);
+    for (const Scar& s : scars_) {
+        const double hx = (s.right - s.left) / 2, hy = (s.bottom - s.top) / 2;
+        if (s.bottom < top || s.top > bottom || s.right < left || s.left > right) continue;
+        hazards_.push_back({s.left + hx, s.top + hy, 0, 0, hx, hy, s.weight, true});
     }
     if (enemyKind_ != engine::kNoKind) {
         // Enemies in view above the guns are worth lining up under.
         world_.forEach(enemyKind_, [&](engine::Instance& i) {
             const Extent e = extentOf(i);
             if (e.hx <= 0 || e.cy < v.y || e.cy > ship.y - kMuzzle || e.cx < v.x || e.cx > v.x + v.w) return;
-            targets_.push_back({e.cx, e.cy, i.x - i.xprevious, i.y - i.yprevious, e.hx, e.hy, 1});
+            targets_.push_back({e.cx, e.cy, i.x - i.xprevious, i.y - i.yprevious, e.hx, e.hy, 1, e.box});
         });
     }
     for (const auto& prize : prizeKinds_) {
@@ -134,7 +154,39 @@ void Autoplay::gather(const engine::Instance& ship) {
             // Health is worth little to a ship that has all of it.
             const bool needless = kind == healthKind_ && world_.state<Globals>().playerHealth >= kHealthMax;
             const double w = needless ? 0.2 : worth;
-            prizes_.push_back({e.cx, e.cy, i.x - i.xprevious, i.y - i.yprevious, e.hx, e.hy, w});
+            prizes_.push_back({e.cx, e.cy, i.x - i.xprevious, i.y - i.yprevious, e.hx, e.hy, w, e.box});
+        });
+    }
+}
+
+void Autoplay::remember(double top, double bottom) {
+    // A room started anew (or another room) starts with nothing remembered.
+    if (world_.roomFrame() < scarsFrame_ || world_.roomName() != scarsRoom_) scars_.clear();
+    scarsFrame_ = world_.roomFrame();
+    scarsRoom_ = world_.roomName();
+    // Forget what has sunk out of reach below.
+    std::erase_if(scars_, [&](const Scar& s) { return s.top > bottom; });
+    for (const auto& [kind, weight] : suddenKinds_) {
+        // Named copies, not structured bindings: clang 14 cannot capture those in a lambda.
+        const double w = weight;
+        world_.forEach(kind, [&](engine::Instance& i) {
+            const Extent e = extentOf(i);
+            if (e.hx <= 0 || e.cy < top || e.cy > bottom) return;
+            const double l = e.cx - e.hx, r = e.cx + e.hx, t = e.cy - e.hy, b = e.cy + e.hy;
+            // The same instance grows its own box; a new one lit where an old one burnt takes it over.
+            auto same = std::find_if(scars_.begin(), scars_.end(), [&](const Scar& s) {
+                return s.who == i.handle() || (e.cx >= s.left && e.cx <= s.right && e.cy >= s.top && e.cy <= s.bottom &&
+                                                i.kind() == s.kind && !world_.get(s.who));
+            });
+            if (same == scars_.end()) {
+                scars_.push_back({i.handle(), i.kind(), l, t, r, b, w});
+                return;
+            }
+            same->who = i.handle();
+            same->left = std::min(same->left, l);
+            same->right = std::max(same->right, r);
+            same->top = std::min(same->top, t);
+            same->bottom = std::max(same->bottom, b);
         });
     }
 }
@@ -155,6 +207,13 @@ void Autoplay::prepareThreats(const engine::Instance& ship) {
         t.vy = h.vy + climb;
         t.invA = 1 / (se.hx + h.hx);
         t.invB = 1 / (se.hy + h.hy);
+        // A box is met at its corners as well as its sides: the ship's own shape is measured from the
+        // box's edges instead.
+        t.box = h.box;
+        t.hx = h.hx;
+        t.hy = h.hy;
+        t.invShipA = 1 / std::max(se.hx, 1.0);
+        t.invShipB = 1 / std::max(se.hy, 1.0);
         t.weight = h.weight;
         const double ra = kNearMiss / t.invA, rb = kNearMiss / t.invB;
         t.left = std::min(t.x + t.vx * first, t.x + t.vx * last) - ra;
@@ -181,9 +240,15 @@ double Autoplay::danger(double sx, double sy, double cx, double cy, double budge
         if (h.right < left || h.left > right || h.bottom < top || h.top > bottom) continue;
         for (std::size_t k = 0; k < kLookAhead.size(); ++k) {
             const double t = kLookAhead[k];
-            const double dx = (px[k] - (h.x + h.vx * t)) * h.invA, dy = (py[k] - (h.y + h.vy * t)) * h.invB;
+            const double rx = px[k] - (h.x + h.vx * t), ry = py[k] - (h.y + h.vy * t);
+            const double dx = rx * h.invA, dy = ry * h.invB;
             if (std::abs(dx) > kNearMiss || std::abs(dy) > kNearMiss) continue;
-            const double q = dx * dx + dy * dy;
+            double q = dx * dx + dy * dy;
+            if (h.box) {
+                const double ex = std::max(0.0, std::abs(rx) - h.hx) * h.invShipA;
+                const double ey = std::max(0.0, std::abs(ry) - h.hy) * h.invShipB;
+                q = ex * ex + ey * ey;
+            }
             if (q < 1) cost += kHitCost * soonness(t) * h.weight;
             else if (q < kNear2) cost += kNearMissCost * soonness(t) * h.weight * (kNear2 - q) / (kNear2 - 1);
         }

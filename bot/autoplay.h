@@ -5,7 +5,8 @@
 //
 // It plans by scoring a small grid of places the ship could fly to: a place loses for every hazard
 // that would overlap the ship on the way there or while it waits there (hazards are followed along
-// their present motion for half a second), and wins for lining the ship's guns up under an enemy and
+// their present motion for half a second; traps that strike from standing still, flames and studs,
+// also by the box they have covered so far), and wins for lining the ship's guns up under an enemy and
 // for bringing a candy or pickup within reach. The finger then moves one hand's step toward the best
 // place. There is no clock and no randomness in it: the same world gives the same touches.
 //
@@ -14,6 +15,7 @@
 // ship anew.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -46,10 +48,21 @@ private:
         double x, y, vx, vy;  // room pixels and pixels per frame
         double hx, hy;        // half extents of its collision shape
         double weight;        // how much it matters (hazards), or how much it is worth (targets)
+        bool box;             // its shape is a box square to the view (else taken as an ellipse)
+    };
+
+    // The box a sudden hazard has covered, in room pixels.
+    struct Scar {
+        engine::Handle who;
+        engine::KindId kind;
+        double left, top, right, bottom;
+        double weight;
     };
 
     void resolveKinds();
     void gather(const engine::Instance& ship);
+    // Grows the boxes of the sudden hazards between room heights top and bottom.
+    void remember(double top, double bottom);
     Aim plan(const engine::Instance& ship) const;
     // A hazard as the planner sees it: in the view's frame, with 1 / the ship's and its combined half
     // extents, and the box it can sweep in the look-ahead grown by their reach.
@@ -57,6 +70,9 @@ private:
         double x, y, vx, vy;
         double invA, invB;
         double weight;
+        bool box;                    // met as a box: the ship's shape is measured from its edges
+        double hx, hy;               // its half extents
+        double invShipA, invShipB;   // 1 / the ship's half extents
         double left, right, top, bottom;
     };
 
@@ -77,7 +93,11 @@ private:
     bool resolved_ = false;
     engine::KindId ship_ = engine::kNoKind;
     std::vector<std::pair<engine::KindId, double>> hazardKinds_;
+    std::vector<std::pair<engine::KindId, double>> suddenKinds_;
     std::vector<std::pair<engine::KindId, double>> prizeKinds_;
+    std::vector<Scar> scars_;
+    long long scarsFrame_ = 0;
+    std::string scarsRoom_;
     engine::KindId enemyKind_ = engine::kNoKind, healthKind_ = engine::kNoKind;
     std::vector<engine::KindId> powerButtons_;
 

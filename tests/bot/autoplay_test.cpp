@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ThreatCase{"AVolleyAcrossTheView", Threat::Volley}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// ---- level 1-1, as the command line plays it -------------------------------------------------------
+// ---- whole rooms, as the command line plays them -----------------------------------------------------
 
 struct LevelRun : gametest::GameFixture {
     struct Result {
@@ -208,10 +208,10 @@ struct LevelRun : gametest::GameFixture {
         long long finishSeen = -1;
         bool winBox = false;
     };
-    Result run(std::uint64_t seed, int frames) {
-        launch("rLevel11", engine::OsKind::Desktop, 480, 720, seed);
-        for (int i = 0; i < 10 && world->roomName() != "rLevel11"; ++i) world->step();
-        EXPECT_EQ(world->roomName(), "rLevel11");
+    Result run(std::uint64_t seed, int frames, const std::string& room = "rLevel11") {
+        launch(room, engine::OsKind::Desktop, 480, 720, seed);
+        for (int i = 0; i < 10 && world->roomName() != room; ++i) world->step();
+        EXPECT_EQ(world->roomName(), room);
         Autoplay bot(*world);
         Result r;
         const engine::KindId winBox = engine::Kinds::registry().find("oWinBox");
@@ -239,6 +239,14 @@ TEST_F(LevelRun, TheBotFliesLevel11ToTheFinishKillingMonstersOnTheWay) {
     // Most of the level's monsters fell to the ship's fire, each dropping a candy it fetched.
     EXPECT_GE(r.score, 10 * 50);
     EXPECT_GE(r.candies, 8);
+}
+
+// Flames that go out and light again in place and studs that slam across from rest strike without
+// warning; the bot keeps clear of where they have struck and gets past the corners of boxes.
+TEST_F(LevelRun, TheBotFliesTheRoomOfEveryTrapToTheFinishUnhurt) {
+    const Result r = run(3, 1800, "rTestTraps");
+    EXPECT_GT(r.finishSeen, 0) << "the finish line came into view";
+    EXPECT_EQ(r.lowest, 100);
 }
 
 TEST_F(LevelRun, TheSameWorldGetsTheSameTouches) {
