@@ -1,6 +1,7 @@
 // Traps: instant death on touching a deadly part, which traps stop the ship's bullets, the spinners,
 // the snowball, the flame pipes' burning and pausing, the studs' launches and crash sound, the swarm
-// trigger, the looping sounds kept by handle, and the placed gaps checked at load.
+// trigger, the looping sounds kept by handle, the powers that pass traps by, and the placed gaps
+// checked at load.
 #include <algorithm>
 #include <set>
 #include <string>
@@ -104,6 +105,35 @@ INSTANTIATE_TEST_SUITE_P(Traps, BulletOnTrap,
                                            BulletCase{"oStudsR", false}, BulletCase{"oFireAnimLoop", false},
                                            BulletCase{"oFireAnimLoop2", false}),
                          [](const auto& info) { return std::string(info.param.trap); });
+
+// ---- the powers ---------------------------------------------------------------------------------------------
+
+// A power clears enemy bodies, not the hazards no shot brings down: every effect meets every trap
+// and both go on, the effects that vanish at their first kill included.
+class PowerOnTrap : public TrapFixture, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PowerOnTrap, LeavesTheTrapAndGoesOn) {
+    play();
+    stepTo(20);
+    const char* effect = GetParam();
+    for (const char* trap : {"oSnowBall", "oGearCutter", "oSpikeSphere", "oPipeL", "oPipeR", "oFireAnimLoop",
+                             "oFireAnimLoop2", "oStudsL", "oStudsR", "oShake"}) {
+        const double x = view().x + 480, y = view().y + 500;
+        engine::Instance& t = place(trap, x, y);
+        const engine::Handle h = t.handle();
+        const engine::Handle e = place(effect, x, y).handle();
+        steps(1);
+        EXPECT_TRUE(world->get(h)) << effect << " on " << trap;
+        EXPECT_TRUE(world->get(e)) << effect << " spent on " << trap;
+        EXPECT_EQ(t.timer[kestrava::oEnemyL1::kPowerKillTimer], 0) << trap;
+        if (auto* left = world->get(h)) left->destroy();
+        if (auto* left = world->get(e)) left->destroy();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Powers, PowerOnTrap,
+                         ::testing::Values("oShield", "oShuriken", "oRocket", "o301Attack", "oTripleWarrior", "oGrenade",
+                                           "oMassiveBul"));
 
 // ---- the spinners -----------------------------------------------------------------------------------------
 
