@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/forward_kinds.h"
 #include "core/globals.h"
 #include "core/links.h"
 #include "core/shared_kinds.h"
@@ -14,8 +13,6 @@
 namespace kestrava {
 
 namespace {
-
-using F = ForwardKind;
 
 // What the ship must keep away from, and how much each matters: a body or a shot costs health, a
 // trap costs the run. Kinds of parts not built yet count once they are.

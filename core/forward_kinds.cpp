@@ -1,6 +1,7 @@
 #include "core/forward_kinds.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <set>
 #include <stdexcept>
@@ -10,11 +11,16 @@ namespace kestrava {
 
 namespace {
 
-constexpr ForwardKindRow kRows[] = {
+// The table may be empty, when every part that others name is built.
+#define KESTRAVA_FORWARD_ONE(name, folder) +1
+constexpr std::size_t kRowCount = 0 KESTRAVA_FORWARD_KINDS(KESTRAVA_FORWARD_ONE);
+#undef KESTRAVA_FORWARD_ONE
+
+constexpr std::array<ForwardKindRow, kRowCount> kRows = {{
 #define KESTRAVA_FORWARD_ROW(name, folder) {ForwardKind::name, #name, folder},
     KESTRAVA_FORWARD_KINDS(KESTRAVA_FORWARD_ROW)
 #undef KESTRAVA_FORWARD_ROW
-};
+}};
 
 std::string folded(std::string_view name) {
     std::string out(name);
@@ -35,8 +41,9 @@ bool wellFormed(std::string_view name) {
 
 std::span<const ForwardKindRow> forwardKinds() { return kRows; }
 
-engine::KindId kindOf(ForwardKind k, const engine::Kinds& kinds) {
-    return kinds.find(kRows[static_cast<std::size_t>(k)].name);
+engine::KindId kindOf(ForwardKind k, const engine::Kinds& kinds, std::span<const ForwardKindRow> rows) {
+    const auto at = static_cast<std::size_t>(k);
+    return at < rows.size() ? kinds.find(rows[at].name) : engine::kNoKind;
 }
 
 void checkForwardKinds(const engine::Kinds& kinds, std::span<const ForwardKindRow> rows) {

@@ -5,6 +5,7 @@
 // here become typed references (core/shared_kinds.h or core/links.h) and leave this table.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string_view>
 
@@ -31,8 +32,10 @@ struct ForwardKindRow {
 
 [[nodiscard]] std::span<const ForwardKindRow> forwardKinds();
 
-// The kind once its part has registered it; engine::kNoKind before.
-[[nodiscard]] engine::KindId kindOf(ForwardKind k, const engine::Kinds& kinds = engine::Kinds::registry());
+// The kind of row k of `rows` (the table, unless told) once its part has registered it;
+// engine::kNoKind before, and for a row that is not there.
+[[nodiscard]] engine::KindId kindOf(ForwardKind k, const engine::Kinds& kinds = engine::Kinds::registry(),
+                                    std::span<const ForwardKindRow> rows = forwardKinds());
 
 // Checks rows (the table, unless told) against the registered kinds once every kind has registered.
 // A row that cannot be the name of an object, names no folder of the game, is written twice, or

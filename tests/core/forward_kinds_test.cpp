@@ -16,7 +16,7 @@ namespace {
 using kestrava::ForwardKind;
 using kestrava::ForwardKindRow;
 
-// A kind table of the test's own, so that registering a pickup here leaves the game's alone.
+// A kind table of the test's own, so that registering a trap here leaves the game's alone.
 engine::Kinds kindsNamed(const std::vector<std::string>& names) {
     engine::Kinds kinds;
     for (const auto& n : names) kinds.addMember(n, engine::kNoKind, [] { return std::make_unique<engine::Instance>(); }, false);
@@ -24,11 +24,17 @@ engine::Kinds kindsNamed(const std::vector<std::string>& names) {
     return kinds;
 }
 
+// Rows of the test's own, standing for kinds a later part will build: the table may be empty when
+// every part that others name is built.
+constexpr ForwardKind kSnow{0}, kCutter{1}, kBeyond{2};
+const std::vector<ForwardKindRow> kLater = {{kSnow, "oSnowBall", "enemies"}, {kCutter, "oGearCutter", "enemies"}};
+
 TEST(ForwardKinds, AReferenceFindsItsKindOnceThePartThatBuildsItRegistersIt) {
-    EXPECT_EQ(kestrava::kindOf(ForwardKind::oPickupLazer, kindsNamed({"oPlayer"})), engine::kNoKind);
-    const engine::Kinds built = kindsNamed({"oPlayer", "oPickupCutter", "oPickupLazer"});
-    EXPECT_EQ(kestrava::kindOf(ForwardKind::oPickupLazer, built), built.find("oPickupLazer"));
-    EXPECT_EQ(kestrava::kindOf(ForwardKind::oPickupCutter, built), built.find("oPickupCutter"));
+    EXPECT_EQ(kestrava::kindOf(kSnow, kindsNamed({"oPlayer"}), kLater), engine::kNoKind);
+    const engine::Kinds built = kindsNamed({"oPlayer", "oGearCutter", "oSnowBall"});
+    EXPECT_EQ(kestrava::kindOf(kSnow, built, kLater), built.find("oSnowBall"));
+    EXPECT_EQ(kestrava::kindOf(kCutter, built, kLater), built.find("oGearCutter"));
+    EXPECT_EQ(kestrava::kindOf(kBeyond, built, kLater), engine::kNoKind) << "a reference past the table finds none";
 }
 
 TEST(ForwardKinds, TheGamesOwnTableFitsTheGamesKinds) {
@@ -60,21 +66,21 @@ TEST_P(ForwardKindCheck, RefusesTheRowAndNamesIt) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, ForwardKindCheck,
     ::testing::Values(
-        BadRow{"SpeltOtherwiseThanItsKind", {{ForwardKind::oPickupLazer, "opickuplazer", "pickups"}}, {"oPickupLazer"},
-               "\"opickuplazer\" (pickups/): no such kind; the kind that is registered is spelt \"oPickupLazer\""},
-        BadRow{"NotAnObjectName", {{ForwardKind::oPickupLazer, "PickupLazer", "pickups"}}, {}, "\"PickupLazer\" (pickups/): not the name of an object"},
-        BadRow{"NoSuchFolder", {{ForwardKind::oPickupLazer, "oPickupLazer", "pickup"}}, {}, "\"oPickupLazer\" (pickup/): no such folder"},
+        BadRow{"SpeltOtherwiseThanItsKind", {{kSnow, "osnowball", "enemies"}}, {"oSnowBall"},
+               "\"osnowball\" (enemies/): no such kind; the kind that is registered is spelt \"oSnowBall\""},
+        BadRow{"NotAnObjectName", {{kSnow, "SnowBall", "enemies"}}, {}, "\"SnowBall\" (enemies/): not the name of an object"},
+        BadRow{"NoSuchFolder", {{kSnow, "oSnowBall", "enemy"}}, {}, "\"oSnowBall\" (enemy/): no such folder"},
         BadRow{"WrittenTwice",
-               {{ForwardKind::oPickupLazer, "oPickupLazer", "pickups"}, {ForwardKind::oPickupCutter, "oPickupLazer", "pickups"}},
+               {{kSnow, "oSnowBall", "enemies"}, {kCutter, "oSnowBall", "enemies"}},
                {},
-               "\"oPickupLazer\" (pickups/): named twice"}),
+               "\"oSnowBall\" (enemies/): named twice"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(ForwardKinds, RowsOfKindsNotBuiltOrAlreadyBuiltPass) {
-    const std::vector<ForwardKindRow> rows = {{ForwardKind::oPickupLazer, "oPickupLazer", "pickups"},
-                                              {ForwardKind::oPickupCutter, "oPickupCutter", "pickups"}};
+    const std::vector<ForwardKindRow> rows = {{kSnow, "oSnowBall", "enemies"},
+                                              {kCutter, "oGearCutter", "enemies"}};
     EXPECT_NO_THROW(kestrava::checkForwardKinds(kindsNamed({"oPlayer"}), rows));
-    EXPECT_NO_THROW(kestrava::checkForwardKinds(kindsNamed({"oPlayer", "oPickupLazer"}), rows));
+    EXPECT_NO_THROW(kestrava::checkForwardKinds(kindsNamed({"oPlayer", "oSnowBall"}), rows));
 }
 
 }  // namespace
