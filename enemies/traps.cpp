@@ -157,7 +157,7 @@ oFireAnimLoop::oFireAnimLoop() : Flame(&kFlames[0]) {}
 oFireAnimLoop2::oFireAnimLoop2() : Flame(&kFlames[1]) {}
 
 void Flame::declare(engine::Declare<Flame>& d) {
-    d.sprite(sFireAnimLoop);
+    d.sprite(sPipeFire);
     d.depth(kFlameDepth);
 }
 

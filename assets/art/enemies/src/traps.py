@@ -144,7 +144,7 @@ FLAME_W, FLAME_H, FLAME_N = 64, 128, 6
 
 
 def flame():
-    name = "sFireAnimLoop"
+    name = "sPipeFire"
     d = Doc(FLAME_W * FLAME_N, FLAME_H, prefix=name)
     base_y = FLAME_H - 8
     layers = [("#e8382a", 1.0, 1.0), (HOT, 0.78, 0.86), ("#ffae2b", 0.56, 0.7), (YEL, 0.36, 0.52), ("#fff6c8", 0.18, 0.3)]
