@@ -15,7 +15,7 @@ namespace kestrava {
 namespace {
 
 // What the ship must keep away from, and how much each matters: a body or a shot costs health, a
-// trap costs the run. Kinds of parts not built yet count once they are.
+// trap costs the run.
 std::vector<std::pair<engine::KindId, double>> hazardTable() {
     return {
         {engine::kindOf<oEnemyL1>(), 1},    {engine::kindOf<oShooterBullet>(), 1}, {kindRef<oSnowBall>(), 2},
