@@ -212,25 +212,92 @@ def child_shot():
     return at(14, 22, vol(d, *FIRE, a=1, b=3, sw=3))
 
 
-def blast(k):
-    t = k / 7
+# The burst of the fallen beast: a white flash, then fireballs that go off one after another over
+# the whole body, scraps of its hide and horns thrown out, a shock ring and smoke that thins away.
+# The frame's centre lies BLAST_LIFT above the origin, because the burst starts at the eyes, which sit
+# low on the body; at the game's scale of 2.5 it so covers the beast from horns to jaw.
+BLAST_W, BLAST_N, BLAST_LIFT = 400, 14, 40
+FIREBALL = (("#ff9f1c", "#ffc65c", "#e8551f"), ("#ffd23f", "#fff3a6", "#ff9f1c"), ("#fff3b0", "#ffffff", "#ffd84a"))
+SMOKE = ("#8b7f9e", "#b3a9c4", "#5e5570")
+# (x, y, radius, first frame) of each fireball, about the burst's centre
+BLAST_BURSTS = ((0, 0, 78, 0), (-78, -42, 50, 1), (80, -30, 52, 2), (-48, 56, 46, 3), (66, 60, 44, 4),
+                (0, -92, 48, 5), (-112, 14, 40, 6), (112, 20, 40, 7))
+BLAST_LIFE = 7
+
+
+def scallop_d(cx, cy, r, n=9, bump=0.1, phase=0.0):
+    """A cartoon cloud's outline: a circle of n bulges."""
+    pts = [(cx + r * math.cos(2 * math.pi * (i + phase) / n), cy + r * math.sin(2 * math.pi * (i + phase) / n))
+           for i in range(n)]
+    d = f"M{f(pts[0][0])},{f(pts[0][1])}"
+    for i in range(n):
+        p, q = pts[i], pts[(i + 1) % n]
+        mx, my = (p[0] + q[0]) / 2 - cx, (p[1] + q[1]) / 2 - cy
+        ln = math.hypot(mx, my) or 1
+        d += f" Q{f(cx + mx + mx / ln * r * bump * 2)},{f(cy + my + my / ln * r * bump * 2)} {f(q[0])},{f(q[1])}"
+    return d + " Z"
+
+
+def fireball(x, y, r, age, seed):
+    """One fireball at its age (0 .. BLAST_LIFE - 1): it swells and burns, then is smoke that shrinks."""
+    t = age / (BLAST_LIFE - 1)
     out = ""
-    ring = 50 + 100 * t
-    out += (f'<circle cx="0" cy="0" r="{f(ring)}" fill="none" stroke="#ffffff" stroke-width="{f(18 * (1 - t) + 3)}" '
-            f'opacity="{f(1 - t * 0.8)}"/>')
-    core = 70 * math.sin(math.pi * min(1, (k + 1) / 6)) + 10
-    if k < 6:
-        out += f'<circle cx="0" cy="0" r="{f(core)}" fill="#ff8a1f" opacity="0.9"/>'
-        out += f'<circle cx="0" cy="0" r="{f(core * 0.7)}" fill="#ffd83f"/>'
-        out += f'<circle cx="0" cy="0" r="{f(core * 0.35)}" fill="#ffffff"/>'
-    for j in range(8):
-        a = math.radians(j * 45 + 22)
-        r = 40 + 95 * t
-        px, py = r * math.cos(a), r * math.sin(a)
-        pr = 22 * (1 - t) + 6
-        col = (FIRE[0], "#ff8a1f", "#a677d6")[j % 3]
-        out += f'<circle cx="{f(px)}" cy="{f(py)}" r="{f(pr)}" fill="{col}" opacity="{f(1 - t * 0.7)}" {ink(3)}/>'
-    return at(160, 160, out)
+    if t < 0.55:
+        grow = 0.6 + 0.4 * min(1, t / 0.3)
+        for layer, pal in enumerate(FIREBALL):
+            rr = r * grow * (1 - 0.3 * layer)
+            out += vol(scallop_d(x, y, rr, 10, 0.09, seed + layer), *pal, a=2, b=4, sw=5, outline=layer == 0)
+    else:
+        u = (t - 0.55) / 0.45
+        for j in range(3):
+            a = 2 * math.pi * j / 3 + seed
+            rr = r * 0.55 * (1 - u * 0.85)
+            if rr > 3:
+                out += vol(scallop_d(x + r * 0.45 * math.cos(a), y + r * 0.45 * math.sin(a) - 12 * u, rr, 7, 0.1, seed + j),
+                           *SMOKE, a=2, b=3, sw=4)
+    return out
+
+
+def scrap(x, y, s, turn, pal):
+    """A scrap of the beast thrown out by the burst: a pointed chip turned along its flight."""
+    pts = [(x + 1.6 * s * math.cos(turn), y + 1.6 * s * math.sin(turn)),
+           (x + s * math.cos(turn + 2.3), y + s * math.sin(turn + 2.3)),
+           (x + 0.5 * s * math.cos(turn + math.pi), y + 0.5 * s * math.sin(turn + math.pi)),
+           (x + s * math.cos(turn - 2.3), y + s * math.sin(turn - 2.3))]
+    return vol(path_pts(pts), *pal, a=1, b=2, sw=3)
+
+
+def blast(k):
+    t = k / (BLAST_N - 1)
+    out = ""
+    # the shock ring, thinning as it spreads
+    if 1 <= k <= 9:
+        u = (k - 1) / 8
+        rr = 70 + 120 * u
+        out += (f'<circle cx="0" cy="0" r="{f(rr)}" fill="none" stroke="{INK}" stroke-width="{f(16 * (1 - u) + 5)}" '
+                f'opacity="{f(1 - u * 0.7)}"/>')
+        out += (f'<circle cx="0" cy="0" r="{f(rr)}" fill="none" stroke="{FIRE[1]}" stroke-width="{f(10 * (1 - u) + 2)}" '
+                f'opacity="{f(1 - u * 0.7)}"/>')
+    # fireballs, the later ones drawn under the earlier, so the first burst stays in front
+    for j in reversed(range(len(BLAST_BURSTS))):
+        x, y, r, first = BLAST_BURSTS[j]
+        if 0 <= k - first < BLAST_LIFE:
+            out += fireball(x, y, r, k - first, j * 0.37)
+    # scraps of purple hide and of horn, flung out and spinning
+    if 1 <= k <= BLAST_N - 3:
+        u = (k - 1) / (BLAST_N - 4)
+        for j in range(12):
+            a = 2 * math.pi * j / 12 + 0.3 * math.sin(j * 2.1)
+            dist = 40 + 150 * u ** 0.7 * (0.85 + 0.3 * ((j * 7) % 5) / 4)
+            s = (13 if j % 3 else 10) * (1 - 0.5 * u)
+            out += scrap(dist * math.cos(a), dist * math.sin(a), s, a + k * 0.7 * (1 if j % 2 else -1),
+                         BONE if j % 3 == 0 else PURPLE)
+    # the flash of the first frames, over everything
+    if k <= 1:
+        r = 150 if k == 0 else 110
+        out += f'<path d="{sparkle_d(0, 0, r, r * 0.22)}" fill="#fff3a6" {ink(6)}/>'
+        out += f'<circle cx="0" cy="0" r="{f(r * 0.4)}" fill="#ffffff"/>'
+    return at(BLAST_W / 2, BLAST_W / 2, out)
 
 
 def invisible(w, h):
@@ -281,7 +348,7 @@ def main():
     one("sBoss1Bul", 64, 64, lambda k: boss1_shot(), [32, 32], ("ellipse", [12, 12, 52, 52]))
     one("sBoss1Child", 150, 110, child, [75, 55], ("ellipse", [40, 22, 110, 88]), n=4)
     one("sBoss1ChildBul", 28, 44, lambda k: child_shot(), [14, 22], ("ellipse", [4, 6, 24, 40]))
-    one("sBossBlast", 320, 320, blast, [160, 160], None, n=8)
+    one("sBossBlast", BLAST_W, BLAST_W, blast, [BLAST_W // 2, BLAST_W // 2 + BLAST_LIFT], None, n=BLAST_N)
     one("sBossWall", 64, 512, lambda k: invisible(64, 512), [0, 0], ("box", [0, 0, 64, 512]))
     one("sHealthBoss", 380, 96, lambda k: health_boss(), [0, 0])
     one("sHealthBossFull", 268, 21, lambda k: health_boss_fill(), [0, 0])
