@@ -259,7 +259,7 @@ void oScroll::describe(nlohmann::json& out) const {
 void ShopExit::onEndStep() {
     const engine::View& v = view();
     x = onRight() ? v.x + v.w - kFromSide : v.x + kFromSide;
-    y = v.y + kFromTop;
+    y = v.y + v.h - kFromBottom;
 }
 
 void ShopExit::leaveFor(const char* room) {

@@ -136,12 +136,14 @@ private:
 };
 
 // The shop's two ways out, pinned to the view's bottom corners; both store the levels, the loadout
-// and the balance first.
+// and the balance first. They keep to the bottom edge on displays taller than 2:3 too, as the
+// other screens' back buttons do, rather than float over the list.
 class ShopExit : public MenuButton {
 public:
     void onEndStep() override;
 
-    static constexpr double kFromSide = 80, kFromTop = 1344;
+    static constexpr double kFromSide = 80, kFromTop = 1344;  // on a 2:3 view
+    static constexpr double kFromBottom = kBaseViewHeight - kFromTop;
     static constexpr double kDepth = -10;
 
 protected:

@@ -385,6 +385,17 @@ TEST_F(PowerShop, TheListStopsAtItsEdgesAndGlidesOnAfterAFlick) {
     EXPECT_EQ(named("oButtonChap").y, v.y + kestrava::ShopExit::kFromTop);
 }
 
+TEST_F(PowerShop, OnATallDisplayTheWaysOutKeepToTheBottomCorners) {
+    writeSave("[default]\n");
+    enter("rPowerSelection", engine::OsKind::Android, 640, 1136);
+    steps(2);
+    const auto& v = world->view();
+    ASSERT_GT(v.h, 1440);
+    EXPECT_EQ(v.y, oScroll::kMargin) << "the list opens at its top";
+    for (const char* exit : {"oButtonChar", "oButtonChap"})
+        EXPECT_EQ(named(exit).y, v.y + v.h - kestrava::ShopExit::kFromBottom) << exit;
+}
+
 // ---- into the level, and after a restart --------------------------------------------------------
 
 TEST_F(ShopFixture, TheChosenShipAndPowersFlyTheNextLevelAndSurviveARestart) {
