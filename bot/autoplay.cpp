@@ -70,7 +70,7 @@ constexpr std::array<double, 6> kRows = {0.45, 0.55, 0.65, 0.75, 0.83, 0.9};
 constexpr int kColumns = 20;
 constexpr double kLeftLimit = kShipSideMargin, kRightLimit = kRoomWidth - kShipSideMargin, kEdgeLimit = kShipEdgeMargin;
 
-constexpr double kShotReward = 3, kPrizeReward = 1.5, kPrizeReach = 300;
+constexpr double kShotReward = 3, kKillWorth = 3, kPrizeReward = 1.5, kPrizeReach = 300;
 constexpr double kHomeCost = 0.5, kMoveCost = 0.3, kChangeCost = 0.3;
 constexpr double kWallCost = 8, kWallRoom = 300;
 constexpr double kBulletSpeed = 25, kMuzzle = 100, kBulletHalfWidth = 12;
@@ -114,6 +114,7 @@ void Autoplay::gather(const engine::Instance& ship) {
 
     hazards_.clear();
     targets_.clear();
+    blockers_.clear();
     prizes_.clear();
     for (std::size_t k = 0; k < hazardKinds_.size(); ++k) {
         const engine::KindId kind = hazardKinds_[k].first;
@@ -134,11 +135,17 @@ void Autoplay::gather(const engine::Instance& ship) {
         hazards_.push_back({s.left + hx, s.top + hy, 0, 0, hx, hy, s.weight, true});
     }
     if (enemyKind_ != engine::kNoKind) {
-        // Enemies in view above the guns are worth lining up under.
+        // Enemies in view above the guns are worth lining up under; those that a hit does nothing to
+        // only stand in the way of the shots.
         world_.forEach(enemyKind_, [&](engine::Instance& i) {
             const Extent e = extentOf(i);
             if (e.hx <= 0 || e.cy < v.y || e.cy > ship.y - kMuzzle || e.cx < v.x || e.cx > v.x + v.w) return;
-            targets_.push_back({e.cx, e.cy, i.x - i.xprevious, i.y - i.yprevious, e.hx, e.hy, 1, e.box});
+            const auto& enemy = static_cast<const oEnemyL1&>(i);
+            // One at its last breath falls to the next hit: worth going for before the others.
+            const double worth = enemy.shooterHealth <= 1 ? kKillWorth : 1;
+            const Body b{e.cx, e.cy, i.x - i.xprevious, i.y - i.yprevious, e.hx, e.hy, worth, e.box};
+            if (enemy.countsHits()) targets_.push_back(b);
+            else blockers_.push_back(b);
         });
     }
     for (const auto& prize : prizeKinds_) {
@@ -258,16 +265,31 @@ double Autoplay::danger(double sx, double sy, double cx, double cy, double budge
 double Autoplay::reward(double cx, double cy, double shipTop) const {
     const engine::View& v = world_.view();
     double r = 0;
-    for (const Body& e : targets_) {
-        // Lead a moving enemy by the time the stream takes to reach it.
+    // Where the stream from column cx meets a body, leading it by the time the shots take to reach it;
+    // the distance across in units of its reach, 1 or more for a miss.
+    auto across = [&](const Body& e) {
         const double gap = std::max(0.0, shipTop - e.y);
         const double t = gap / std::max(5.0, kBulletSpeed + e.vy);
-        const double reach = e.hx + kBulletHalfWidth;
-        const double dx = (cx - (e.x + e.vx * t)) / reach;
-        if (std::abs(dx) >= 1) continue;
+        return (cx - (e.x + e.vx * t)) / (e.hx + kBulletHalfWidth);
+    };
+    // The stream stops at the first body it meets, the lowest in its column: only that one is hit, and
+    // one that takes the shots for nothing shields everything above it.
+    const Body* met = nullptr;
+    double metDx = 1;
+    for (const Body& e : targets_) {
+        const double dx = across(e);
+        if (std::abs(dx) < 1 && e.y < shipTop && (!met || e.y > met->y)) {
+            met = &e;
+            metDx = dx;
+        }
+    }
+    const bool shielded = met && std::any_of(blockers_.begin(), blockers_.end(), [&](const Body& b) {
+        return b.y > met->y && b.y < shipTop && std::abs(across(b)) < 1;
+    });
+    if (met && !shielded) {
         // The lower an enemy, the sooner it must fall.
-        const double urgency = 1 + (e.y - v.y) / v.h;
-        r += kShotReward * e.weight * urgency * (1 - dx * dx);
+        const double urgency = 1 + (met->y - v.y) / v.h;
+        r += kShotReward * met->weight * urgency * (1 - metDx * metDx);
     }
     for (const Body& p : prizes_) {
         // A prize ahead is met when the view has brought it down to the ship: being in its column

@@ -101,7 +101,8 @@ private:
     engine::KindId enemyKind_ = engine::kNoKind, healthKind_ = engine::kNoKind;
     std::vector<engine::KindId> powerButtons_;
 
-    std::vector<Body> hazards_, targets_, prizes_;
+    // Targets: enemies a hit does something to; blockers: enemies that take a shot for nothing.
+    std::vector<Body> hazards_, targets_, blockers_, prizes_;
     std::vector<Threat> threats_;
     bool holding_ = false;
     bool tapping_ = false;   // the finger is down on a power button: lift it next

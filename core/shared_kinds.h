@@ -143,6 +143,10 @@ public:
     virtual void onPowerKill();
     // The enemy body touches the ship.
     virtual void onRam(oPlayer& ship);
+    // Whether a player bullet that hits it now does anything: takes health off or kills. A snake's
+    // part stops counting once its head is at its last breath, since only a hit on the head kills;
+    // such a body still takes the bullet. The bot aims at what counts.
+    [[nodiscard]] virtual bool countsHits() const { return true; }
 
     // A power (or a special weapon) touched the enemy: it dies by its own power-kill reaction at the
     // next frame's timers.

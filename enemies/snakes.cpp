@@ -90,6 +90,11 @@ void SnakePart::onBulletHit(oPlayerBullet1& bullet) {
     consumeBullet(bullet);
 }
 
+bool SnakePart::countsHits() const {
+    const auto* head = world().get<SnakeHead>(headVar);
+    return head && head->shooterHealth > 1;
+}
+
 void SnakePart::onPowerKill() {
     create<oExplosion>(x, y);
     if (auto* head = world().get<SnakeHead>(headVar)) head->timer[SnakeHead::kFallApart] = 1;

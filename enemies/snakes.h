@@ -50,6 +50,7 @@ public:
     void onBulletHit(oPlayerBullet1& bullet) override;
     void onPowerKill() override;
     void onRam(oPlayer& ship) override;
+    [[nodiscard]] bool countsHits() const override;
 
     engine::Handle follow;   // the leader: the part in front (the head for the first)
     engine::Handle headVar;  // the head of its snake

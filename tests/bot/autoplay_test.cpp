@@ -8,6 +8,7 @@
 #include "core/shared_kinds.h"
 #include "enemies/monsters.h"
 #include "enemies/shots.h"
+#include "enemies/snakes.h"
 #include "platform/headless/input_script.h"
 #include "tests/enemies/enemy_fixture.h"
 #include "tests/game_fixture.h"
@@ -109,6 +110,25 @@ TEST_F(BotTest, LinesUpUnderAMonsterAndShootsItDown) {
     fly(150);
     EXPECT_FALSE(world->get(h));
     EXPECT_EQ(g().levelScore[1], 50);
+    EXPECT_EQ(g().playerHealth, 100);
+}
+
+// A snake's part whose head is gone takes the ship's shots for nothing: the bot leaves the monster
+// behind it, though that one is nearer, and shoots down the one it can reach.
+TEST_F(BotTest, ShootsWhatItCanReachNotWhatADeadPartShields) {
+    start();
+    fly(160);
+    const double top = view().y;
+    auto& shielded = place("oMonster1", 300, top + 300);
+    auto& open = place("oMonster1", 850, top + 150);
+    auto& anchor = world->create<oTouchProbe>(300, top + 500);
+    auto& part = static_cast<kestrava::SnakePart&>(place("oSnake11Body1", 300, top + 500));
+    part.follow = anchor.handle();
+    ASSERT_FALSE(part.countsHits());
+    const engine::Handle s = shielded.handle(), o = open.handle();
+    fly(90);
+    EXPECT_FALSE(world->get(o)) << "the monster in the open still stands";
+    EXPECT_TRUE(world->get(s));
     EXPECT_EQ(g().playerHealth, 100);
 }
 

@@ -104,9 +104,14 @@ TEST_F(SnakeTest, HealthNineDiesOnTheNinthHitWhereverTheyLandButOnlyTheHeadKills
     h.setPathSpeed(0);
     const engine::Handle head = h.handle();
     // Eight hits spread over the chain bring it to 1.
-    for (int i = 0; i < 8; ++i) hit(i % 3 == 0 ? static_cast<engine::Instance&>(h) : part(h.chain[i % h.chain.size()]));
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_TRUE(part(h.parts[2]).countsHits());
+        hit(i % 3 == 0 ? static_cast<engine::Instance&>(h) : part(h.chain[i % h.chain.size()]));
+    }
     EXPECT_EQ(h.shooterHealth, 1);
-    // At its last breath a hit on a part does nothing; the ninth on the head kills.
+    // At its last breath a hit on a part does nothing (and says so); the ninth on the head kills.
+    EXPECT_FALSE(part(h.parts[2]).countsHits());
+    EXPECT_TRUE(h.countsHits());
     hit(part(h.parts[2]));
     EXPECT_EQ(h.shooterHealth, 1);
     EXPECT_EQ(score(), 0);
