@@ -1,6 +1,7 @@
 // The levels' schedules as the game's data holds them: what each started schedule releases, that
 // every enemy it releases flies through the view, where spawns lie as the view climbs, and that a
 // level whose schedule is missing never starts.
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -141,13 +142,29 @@ TEST_P(StartedSchedule, EveryEnemyItReleasesCrossesTheViewAndLeaves) {
         int framesInView = 0;
     };
     std::map<long long, Seen> seen;
-    std::set<long long> alive;
+    std::set<long long> alive, shots;
+    std::set<long long> eyesInSight;          // winged eyes that have been inside the view
+    std::map<long long, int> shotsBeforeSight;  // by the winged eye that fired them
     const int kFrames = 2600;
     for (int f = 0; f < kFrames; ++f) {
         steps(1);
         alive.clear();
         const engine::View& v = view();
+        const auto inside = [&](double x, double y) { return x > v.x && x < v.x + v.w && y > v.y && y < v.y + v.h; };
+        for (const engine::Instance* i : world->allInstances())
+            if (i->is<kestrava::WingedEye>() && inside(i->x, i->y)) eyesInSight.insert(i->serial());
         for (const engine::Instance* i : world->allInstances()) {
+            if (i->is<kestrava::oEnemyBullet>() && shots.insert(i->serial()).second) {
+                // A new shot is the nearest winged eye's: it leaves from where the eye stands.
+                const engine::Instance* by = nullptr;
+                double nearest = 1e300;
+                for (const engine::Instance* e : world->allInstances())
+                    if (e->is<kestrava::WingedEye>() && std::hypot(e->x - i->xstart, e->y - i->ystart) < nearest) {
+                        nearest = std::hypot(e->x - i->xstart, e->y - i->ystart);
+                        by = e;
+                    }
+                if (by && !eyesInSight.contains(by->serial())) ++shotsBeforeSight[by->serial()];
+            }
             if (!i->is<kestrava::Flyer>() && !i->is<kestrava::SnakeHead>()) continue;
             alive.insert(i->serial());
             Seen& s = seen[i->serial()];
@@ -162,6 +179,10 @@ TEST_P(StartedSchedule, EveryEnemyItReleasesCrossesTheViewAndLeaves) {
     int n = 0;
     for (const auto& [serial, s] : seen) EXPECT_GE(s.framesInView, 60) << s.kind << " #" << n++ << " barely shows";
     EXPECT_TRUE(alive.empty()) << alive.size() << " still flying after " << kFrames << " frames";
+    // An eye that comes in from beside the view at a height inside it may open fire as it enters, but
+    // none keeps firing from out of sight while it waits beside the view for its turn.
+    for (const auto& [serial, shotsFired] : shotsBeforeSight)
+        EXPECT_LE(shotsFired, 1) << seen[serial].kind << " fired " << shotsFired << " shots before it came into sight";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, StartedSchedule, ::testing::ValuesIn(kRows),
