@@ -212,15 +212,16 @@ def guns(d):
     flat(d, ellipse(-36, 18, 10, 5), YEL, sw=3)
 
 
-# power number: the frame's colours and what the icon shows
+# power number: the frame's colours and what the icon shows; every frame is coloured, so that no
+# power's button reads as the grey empty slot
 ICONS = {
     1: (CYAN, lambda d: shield_emblem(d, 0.9)),
-    2: (("#5a6275", "#9aa3b8", "#383e4c"), lambda d: shuriken_shape(d, 42, 0.9)),
+    2: (("#6a4fb0", "#b39cf0", "#45307a"), lambda d: shuriken_shape(d, 42, 0.9)),
     3: (("#3a4a8a", "#7f8fd0", "#232e5e"), rockets),
     4: (("#e07a2a", "#ffc08a", "#a84e12"), attack),
     5: (("#c0392b", "#ff8c7a", "#85231a"), three),
     6: (("#6b8f2e", "#b6d77a", "#445f17"), lambda d: grenade(d, 1.05)),
-    7: (("#5a6275", "#9aa3b8", "#383e4c"), guns),
+    7: (("#23877f", "#86d9d2", "#145c56"), guns),
 }
 
 
