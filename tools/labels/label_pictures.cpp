@@ -16,7 +16,7 @@ constexpr LabelStyle kTitle{84, 48, 860, 2, true, Anchor::Centre, 0, 0.13, true}
 constexpr LabelStyle kRibbonTitle{72, 36, 420, 1, true, Anchor::Centre, 0, 0.13, true};
 constexpr LabelStyle kPilotName{64, 36, 440, 1, true, Anchor::Centre, 0, 0.14, true};
 constexpr LabelStyle kPowerName{52, 30, 420, 2, true, Anchor::Centre, 0, 0.14, true};
-constexpr LabelStyle kPowerText{28, 20, 340, 4, false, Anchor::Centre, 0, 0.10, false};
+constexpr LabelStyle kPowerText{28, 20, 280, 4, false, Anchor::Centre, 0, 0.10, false};
 constexpr LabelStyle kPage{44, 28, 820, 5, false, Anchor::Centre, 0, 0.10, false};
 constexpr LabelStyle kPopup{46, 28, 640, 4, false, Anchor::Centre, 0, 0.11, false};
 // Box captions end just before the number drawn after them (the win, game-over and pause boxes

@@ -92,7 +92,10 @@ def not_enough():
     # the eye's socket on the panel's top edge
     s += V(circle_d(POX, POY - 328, 132), ui.CREAM, a=6, b=10)
     s += f'<circle cx="{POX}" cy="{POY - 328}" r="112" fill="{ui.NAVYF}" {ink(6)}/>'
-    s += f'<path d="M{POX - 150},{POY - 230} H{POX + 150}" stroke="{ui.CREAM[0]}" stroke-width="12"/>'
+    # the panel's edge gives way to the socket: only along the socket's own chord, so nothing stands
+    # proud of the edge beside it
+    chord = math.sqrt(132 ** 2 - 98 ** 2) - 8
+    s += f'<path d="M{f(POX - chord)},{POY - 230} H{f(POX + chord)}" stroke="{ui.CREAM[0]}" stroke-width="12"/>'
     # an empty wrapper: the candies are gone
     cx, cy = POX - 30, POY - 40
     s += f'<path d="{rrect_d(cx - 250, cy - 100, cx + 190, cy + 100, 40)}" fill="{ui.NAVYF}" {ink(6)}/>'
@@ -163,16 +166,22 @@ def power_select(k):
     return ui.rim_button(240, 110, col, lambda cx, cy: "", False, radius=36)
 
 
+# The buy button reaches further left of its origin than right, so that the price drawn from 110
+# left of the origin stands clear of the button's rounded end, and carries no shine under it.
+BUY_W, BUY_OX = 270, 140
+
+
 def buy_power(k):
     if k == 0:
-        s = ui.rim_button(250, 110, ui.BTN_ORANGE, lambda cx, cy: "", False, radius=36)
+        s = ui.rim_button(BUY_W, 110, ui.BTN_ORANGE, lambda cx, cy: "", False, radius=36, shine=False)
+        cx = BUY_OX + 82
         stripes = "".join(f'<path d="M{x},30 L{x + 14},76" stroke="#ffffff" stroke-width="5" fill="none"/>'
-                          for x in (198, 208, 218))
-        s += pickups.wrapped(207, 50, 17, 15, 13, 13, pickups.PINK, pickups.PINK_WRAP, stripes, 4)
+                          for x in (cx - 9, cx + 1, cx + 11))
+        s += pickups.wrapped(cx, 50, 17, 15, 13, 13, pickups.PINK, pickups.PINK_WRAP, stripes, 4)
         return s
     # a full power: the button turns gold, with stars where the price was
-    s = ui.rim_button(250, 110, ui.GOLD + ("#b07008",), lambda cx, cy: "", False, radius=36)
-    for x, r in ((70, 20), (125, 28), (180, 20)):
+    s = ui.rim_button(BUY_W, 110, ui.GOLD + ("#b07008",), lambda cx, cy: "", False, radius=36)
+    for x, r in ((BUY_W / 2 - 55, 20), (BUY_W / 2, 28), (BUY_W / 2 + 55, 20)):
         s += f'<path d="{star_d(x, 50, r, r * 0.45)}" fill="#ffffff" {ink(4)}/>'
     return s
 
@@ -198,7 +207,7 @@ def main():
     one("sPowerRow", RW, RH, power_row, [ROX, ROY])
     one("sPowerFull", 5 * SEG, 85, power_full, [0, 0])
     one("sPowerSelect", 240, 110, power_select, [120, 48], ("box", [8, 8, 232, 102]), n=2)
-    one("sBuyPower", 250, 110, buy_power, [125, 48], ("box", [8, 8, 242, 102]), n=2)
+    one("sBuyPower", BUY_W, 110, buy_power, [BUY_OX, 48], ("box", [8, 8, BUY_W - 8, 102]), n=2)
     manifest(FOLDER, rows)
 
 

@@ -72,7 +72,7 @@ def pointer():
 
 
 # --- buttons ---------------------------------------------------------------------------------------
-def rim_button(w, h, col, icon, pressed, radius=40, sw=6):
+def rim_button(w, h, col, icon, pressed, radius=40, sw=6, shine=True):
     depth = 14
     x0, x1 = 8, w - 8
     top = 8 + (10 if pressed else 0)
@@ -83,6 +83,7 @@ def rim_button(w, h, col, icon, pressed, radius=40, sw=6):
         s += V(face, (col[2], col[0], col[3]), a=4, b=6, sw=sw)
     else:
         s += V(face, (col[0], col[1], col[2]), a=5, b=8, sw=sw)
+    if not pressed and shine:
         s += (f'<ellipse cx="{f(x0 + radius * 0.9)}" cy="{f(top + radius * 0.55)}" rx="{f(radius * 0.42)}" '
               f'ry="{f(radius * 0.2)}" fill="#ffffff" opacity="0.8" transform="rotate(-25 {f(x0 + radius * 0.9)} {f(top + radius * 0.55)})"/>')
     cx, cy = w / 2, (top + bot_face) / 2
