@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 const fs::path kRoad = fs::path(KESTRAVA_SOURCE_DIR) / "tests" / "shop_road";
 constexpr int kFirstSeed = 4242, kSecondSeed = 77;
-constexpr int kFirstFrames = 3600, kSecondFrames = 760;
+constexpr int kFirstFrames = 3900, kSecondFrames = 760;
 
 std::string slurp(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -98,6 +98,7 @@ TEST_F(ShopRoad, CandiesEarnedInALevelBuyAShipAndAPowerLevelThatTheNextLevelAndA
     EXPECT_EQ(saved.at("levelUnlocked"), 2);
     EXPECT_EQ(saved.at("player2bought"), 1);
     EXPECT_EQ(saved.at("playerType"), 2);
+    EXPECT_FALSE(saved.contains("player3bought")) << "ship 3 was too dear: its popup opened and was closed";
     EXPECT_EQ(saved.at("power2len"), 1);
     EXPECT_EQ(saved.at("powera"), 2);
     EXPECT_EQ(saved.at("powerb"), 3);
