@@ -43,6 +43,9 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, Options& 
         ->check(CLI::IsMember({"desktop", "browser", "ios", "android", "winphone"}));
     cli.add_flag("--offline", o.offline, "the device has no network");
     cli.add_option("--input", o.input, "script of touches and keys to play")->check(CLI::ExistingFile);
+    cli.add_option("--services", o.services, "script of the simulated phone services' answers (ios, android)")
+        ->check(CLI::ExistingFile);
+    cli.add_option("--services-log", o.servicesLog, "write what the game asks of the phone services to this file");
     cli.add_option("--record", o.record, "write the session's input to this file");
     cli.add_option("--dump", o.dump, "write the world as JSON to this file when the run ends");
     cli.add_option("--screenshot", shotFiles, "write a PNG of the frame given by the matching --at");
@@ -72,6 +75,9 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, Options& 
             o.shots.push_back({shotFiles[i], wholeArgument("--at", shotFrames[i], 0LL, kLongest)});
         if (!o.shots.empty() && !o.headless) throw CLI::ValidationError("--screenshot", "goes with --headless");
         engine::parseOs(os, o.os);
+        if ((!o.services.empty() || !o.servicesLog.empty()) && o.os != engine::OsKind::Ios &&
+            o.os != engine::OsKind::Android)
+            throw CLI::ValidationError("--services", "the simulated phone services go with --os ios or android");
     } catch (const CLI::CallForHelp&) {
         out << cli.help();
         return 0;

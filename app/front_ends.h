@@ -8,6 +8,7 @@
 
 #include "app/runner.h"
 #include "engine/front_end.h"
+#include "engine/services.h"
 #include "game/game.h"
 
 namespace app {
@@ -16,5 +17,9 @@ namespace app {
 // `dataFolder` is where the desktop's screenshots go.
 std::unique_ptr<engine::FrontEnd> makeFrontEnd(const Options& o, const kestrava::GameData& data,
                                                const kestrava::Folders& folders, const std::string& dataFolder);
+
+// The desktop's services (its browser for web addresses); the services of no platform in a build
+// without the desktop.
+std::unique_ptr<engine::PlatformServices> makeDesktopServices();
 
 }  // namespace app

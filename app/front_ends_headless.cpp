@@ -16,4 +16,6 @@ std::unique_ptr<engine::FrontEnd> makeFrontEnd(const Options& o, const kestrava:
     return std::make_unique<headless::HeadlessFrontEnd>(std::move(h));
 }
 
+std::unique_ptr<engine::PlatformServices> makeDesktopServices() { return std::make_unique<engine::PlatformServices>(); }
+
 }  // namespace app

@@ -3,6 +3,7 @@
 #include "app/front_ends.h"
 #include "platform/headless/front_end.h"
 #include "platform/sdl/desktop.h"
+#include "platform/sdl/desktop_services.h"
 #include "platform/sdl/offscreen.h"
 
 namespace app {
@@ -30,5 +31,7 @@ std::unique_ptr<engine::FrontEnd> makeFrontEnd(const Options& o, const kestrava:
     d.screenshotFolder = dataFolder;
     return std::make_unique<sdl::DesktopFrontEnd>(std::move(d), folders.sounds());
 }
+
+std::unique_ptr<engine::PlatformServices> makeDesktopServices() { return std::make_unique<sdl::DesktopServices>(); }
 
 }  // namespace app

@@ -12,6 +12,7 @@
 #include "engine/world.h"
 #include "game/game.h"
 #include "platform/headless/input_script.h"
+#include "platform/headless/simulated_services.h"
 
 #include "bot/autoplay.h"
 
@@ -54,6 +55,8 @@ struct Session {
     kestrava::Folders folders;
     kestrava::GameData data;
     headless::Script script;
+    headless::ServiceScript phoneScript;
+    std::unique_ptr<engine::PlatformServices> platform;
     std::unique_ptr<engine::FrontEnd> frontEnd;
     std::unique_ptr<engine::IniFileStorage> storage;
     std::unique_ptr<engine::FixedDevice> device;
@@ -68,6 +71,7 @@ int run(const Options& o) {
     try {
         kestrava::loadGameData(s.data, s.folders);
         if (!o.input.empty()) s.script = headless::loadScript(o.input);
+        if (!o.services.empty()) s.phoneScript = headless::loadServiceScript(o.services);
     } catch (const std::exception& e) {
         std::cerr << "kestrava: " << e.what() << "\n";
         return 1;
@@ -79,11 +83,23 @@ int run(const Options& o) {
     // Desktops and browsers count as a 480 x 720 display whatever the window is.
     s.device = std::make_unique<engine::FixedDevice>(o.os, o.displayW, o.displayH, !o.offline);
     s.quiet.loadLengths(s.folders.sounds() + "/index.json");
+    // A phone's services are simulated on this machine; a desktop has its browser and nothing more.
+    if (o.os == engine::OsKind::Ios || o.os == engine::OsKind::Android) {
+        auto phone = std::make_unique<headless::SimulatedServices>(std::move(s.phoneScript));
+        if (!o.servicesLog.empty() && !phone->logTo(o.servicesLog)) {
+            std::cerr << "kestrava: " << o.servicesLog << ": cannot be written\n";
+            return 1;
+        }
+        s.platform = std::move(phone);
+    } else {
+        s.platform = makeDesktopServices();
+    }
     const std::uint64_t seed = o.seed.value_or(static_cast<std::uint64_t>(
         std::chrono::steady_clock::now().time_since_epoch().count()));
 
     engine::Audio* audio = s.frontEnd->audio();
-    engine::Services services{audio ? audio : &s.quiet, s.storage.get(), s.device.get(), s.frontEnd->textures()};
+    engine::Services services{audio ? audio : &s.quiet, s.storage.get(), s.device.get(), s.frontEnd->textures(),
+                              s.platform.get()};
     engine::World world(s.data.sprites, s.data.paths, s.data.schedules, services, seed);
     try {
         world.start(kestrava::installGame(world, s.folders, kestrava::LaunchOptions{o.room}));

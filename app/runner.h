@@ -23,6 +23,8 @@ struct Options {
     engine::OsKind os = engine::OsKind::Desktop;
     bool offline = false;
     std::string input, record, dump;
+    // The simulated phone services' script and log (iOS and Android).
+    std::string services, servicesLog;
     std::vector<Shot> shots;
     bool autoplay = false;
     int scale = 1;

@@ -11,8 +11,6 @@ constexpr double kArrivalShake = 100;
 constexpr double kBarLeft = 30, kBarTop = 130;
 // The ship flies out upward once the boss has fallen, out of the view's reach.
 constexpr double kShipLeaveSpeed = -15, kShipLeaveReach = 800;
-// The arena's darkening and bar draw over the level and under the boxes.
-constexpr double kDarkenDepth = -1;
 
 }  // namespace
 

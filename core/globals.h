@@ -10,6 +10,7 @@
 
 #include "core/assets.h"
 #include "core/rules.h"
+#include "core/service_settings.h"
 #include "engine/world.h"
 
 namespace kestrava {
@@ -128,6 +129,8 @@ struct Globals : engine::WorldState {
     // Where the start-up controller goes once the views are fitted: the logo screen, or the room
     // that the command line's --room names.
     std::string roomAfterStartUp = "rCompanyLogo";
+    // The services' addresses and identifiers (data/services.json).
+    ServiceSettings serviceSettings;
 
     [[nodiscard]] nlohmann::json toJson() const override;
 };

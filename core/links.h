@@ -5,6 +5,8 @@
 // are in core/forward_kinds.h.
 #pragma once
 
+#include <vector>
+
 #include "engine/kinds.h"
 #include "engine/world.h"
 
@@ -83,6 +85,20 @@ KESTRAVA_KIND_REF(oDarken)  // the darkening layer, also under the shop's not-en
 KESTRAVA_KIND_REF(oGameOverBox)
 KESTRAVA_KIND_REF(oWinBox)
 KESTRAVA_KIND_REF(oWinStarsGenerator)
+
+// ---- services/ -----------------------------------------------------------------------------------
+KESTRAVA_KIND_REF(obj_game_center)  // the game services' controller, made by the main menu's title
+KESTRAVA_KIND_REF(obj_share_button_facebook)
+KESTRAVA_KIND_REF(obj_share_button_twitter)
+
+// The win box's part in the achievements: the check at the end of its bookkeeping (which may set
+// its timer 8), that timer's retry, and an achievements list arriving while it is shown.
+inline constexpr int kWinBoxAchievementTimer = 8;
+void achievementCheck(engine::Instance& winBox);
+void achievementRetry(engine::Instance& winBox);
+void achievementListArrived(engine::Instance& winBox, const std::vector<engine::AchievementProgress>& list);
+// The win box has come into view for the first time in this run of the game.
+void ratingPrompt(engine::World& w);
 
 // ---- scenery/ -------------------------------------------------------------------------------------
 KESTRAVA_KIND_REF(oCloudSpawn)

@@ -3,8 +3,12 @@
 #pragma once
 
 #include <algorithm>
+#include <string_view>
 
 namespace kestrava {
+
+// The game's name, as the reminder, the feed dialog and the cross-promotion service give it.
+inline constexpr std::string_view kAppName = "Kestrava";
 
 // ---- rooms and the view -------------------------------------------------------------------------
 // Every room is 1152 wide; a screen that is not a level is 1728 high, and much of the game measures
@@ -25,6 +29,13 @@ inline constexpr int kLevelCount = 24;
 [[nodiscard]] constexpr int levelIndexOf(double currentLevel) {
     return isLevelIndex(currentLevel) ? static_cast<int>(currentLevel) : 0;
 }
+
+// Depths of the results' layers: the darkening over the level, the fireworks over the darkening,
+// the boxes over both, and their buttons (the share buttons among them) and faces on top.
+inline constexpr double kDarkenDepth = -1;
+inline constexpr double kFireworksDepth = -1.5;
+inline constexpr double kBoxDepth = -2;
+inline constexpr double kBoxButtonDepth = -3;
 
 // ---- the end of a level ------------------------------------------------------------------------
 // The win box is made this far from the view's left edge and below its top, and rises from there.

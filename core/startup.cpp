@@ -63,6 +63,26 @@ void oScreenControl::onCreate() {
     scrEnglish(s);
     timer[0] = 3;
     s.achieve_system = 0;
+    const engine::OsKind os = world().device().os();
+    if (os == engine::OsKind::Ios || os == engine::OsKind::Android) scheduleReminder(world());
+}
+
+const std::array<std::string_view, 5> kReminderMessages = {
+    "Come! Let's save my brother!", "Ship is ready for war!", "I miss Candy...", "Monsters are trapped. Save them...",
+    "Hello! Could you com and join our battle?"};
+
+void scheduleReminder(engine::World& w) {
+    engine::PlatformServices& phone = w.platform();
+    // The game's own reminders carry this tag; whatever else is pending is the player's business.
+    for (const engine::LocalNotification& n : phone.pendingNotifications())
+        if (n.tag == kReminderTag) phone.cancelNotification(n.id);
+    constexpr std::int64_t kOneDay = 24 * 60 * 60;
+    engine::LocalNotification n;
+    n.tag = kReminderTag;
+    n.title = kAppName;
+    n.message = w.random().choose(std::span<const std::string_view>(kReminderMessages));
+    n.due = phone.now() + kOneDay;
+    phone.scheduleNotification(n);
 }
 
 void oScreenControl::onTimer(int n) {

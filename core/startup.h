@@ -2,6 +2,9 @@
 // screen and the loading screen.
 #pragma once
 
+#include <array>
+#include <string_view>
+
 #include "core/display.h"
 #include "core/object.h"
 
@@ -45,6 +48,13 @@ public:
     void onTimer(int n) override;
     void onDraw(engine::Draw& d) override;
 };
+
+// The daily reminder: the game's pending reminders cancelled, and one scheduled a day from now with
+// the game's name as its title and one of the five messages, chosen at random. So at most one of
+// them is ever pending, due a day after the last start.
+void scheduleReminder(engine::World& w);
+inline constexpr std::string_view kReminderTag = "undefined";
+extern const std::array<std::string_view, 5> kReminderMessages;
 
 // Registers the start-up controller, the logo and the loading screen (the game's assembly calls it before any room loads).
 void registerCoreKinds();

@@ -15,6 +15,7 @@
 #include "engine/mask.h"
 #include "engine/path.h"
 #include "engine/schedule.h"
+#include "engine/services.h"
 
 namespace engine {
 
@@ -68,6 +69,8 @@ public:
     virtual void onDraw(Draw& d) { drawSelf(d); }
     virtual void onDrawAfter(Draw&) {}
     virtual void onDrawOverlay(Draw&) {}
+    // A reply of the platform's services has arrived (a login confirmed, an achievements list).
+    virtual void onServiceReply(const ServiceReply& /*reply*/) {}
     virtual void onRoomStart() {}
     virtual void onRoomEnd() {}
     virtual void onAnimationEnd() {}
@@ -86,6 +89,9 @@ public:
     double xstart = 0, ystart = 0;
     double depth = 0;
     bool visible = true;
+    // A persistent instance outlives the room it was made in: it goes on, with its timers and
+    // values, into every room that follows, until it is destroyed.
+    bool persistent = false;
     SpriteId sprite = kNoSprite;
     SpriteId maskSprite = kNoSprite;  // collision mask, when not the picture's own
     double imageIndex = 0, imageSpeed = 1;

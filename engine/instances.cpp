@@ -22,9 +22,14 @@ Instance& InstanceStore::adopt(std::unique_ptr<Instance> inst, KindId kind) {
     return *i;
 }
 
-void InstanceStore::markAllDead() {
-    for (auto& i : instances_)
-        if (i->alive_) markDead(*i);
+void InstanceStore::markRoomDead() {
+    for (auto& i : instances_) {
+        if (!i->alive_) continue;
+        if (i->persistent)
+            setActive(*i, true);
+        else
+            markDead(*i);
+    }
 }
 
 void InstanceStore::removeDead() {

@@ -29,7 +29,9 @@ public:
         i.alive_ = false;
         anyDead_ = true;
     }
-    void markAllDead();
+    // The room ends: every instance is marked gone but the persistent ones, which are woken if they
+    // were put to sleep, so that they go on in the next room.
+    void markRoomDead();
     void removeDead();
     // Every instance goes at once, without reactions.
     void clear() { instances_.clear(); }

@@ -30,7 +30,7 @@ void World::start(const std::string& room) {
 
 void World::leaveRoom() {
     instances_.eachActive([](Instance& i) { i.onRoomEnd(); });
-    instances_.markAllDead();
+    instances_.markRoomDead();
     instances_.removeDead();
     particles_.clear();
     backgrounds_.clear();
@@ -112,6 +112,7 @@ void World::step(const std::vector<InputEvent>& input) {
     inFrame_ = true;
     ++frame_;
     ++roomFrame_;
+    deliverReplies();
     runSchedules();
     runTimers();
     input_.deliver(input, view_, instances_);
@@ -132,6 +133,11 @@ void World::step(const std::vector<InputEvent>& input) {
         }
     }
     instances_.removeDead();
+}
+
+void World::deliverReplies() {
+    for (const ServiceReply& reply : platform().takeReplies(frame_))
+        instances_.eachActive([&](Instance& i) { i.onServiceReply(reply); });
 }
 
 void World::runSchedules() {

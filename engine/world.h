@@ -4,12 +4,12 @@
 // view and input (view.h); beside them schedules, particles and the platform's services (audio,
 // storage, device, random).
 //
-// Frame order: schedules that reach a moment; timers that fall due (in increasing timer number within
-// an instance); touch reactions; each-frame reactions; built-in motion (friction, gravity,
-// speed/direction, paths, animation) and background scrolling; touching reactions for every
-// overlapping pair in every frame of overlap; end-of-frame reactions. Drawing is a separate call:
-// ordinary drawing by depth (larger depth first), then the after-drawing pass, then the screen
-// overlay. A room change asked for during a frame happens at its end.
+// Frame order: the replies of the platform's services that have arrived; schedules that reach a
+// moment; timers that fall due (in increasing timer number within an instance); touch reactions;
+// each-frame reactions; built-in motion (friction, gravity, speed/direction, paths, animation) and
+// background scrolling; touching reactions for every overlapping pair in every frame of overlap;
+// end-of-frame reactions. Drawing is a separate call: ordinary drawing by depth (larger depth
+// first), then the after-drawing pass, then the screen overlay. A room change asked for during a frame happens at its end.
 #pragma once
 
 #include <functional>
@@ -33,6 +33,7 @@
 #include "engine/room.h"
 #include "engine/room_book.h"
 #include "engine/schedule.h"
+#include "engine/services.h"
 #include "engine/sprite.h"
 #include "engine/storage.h"
 #include "engine/touching.h"
@@ -55,19 +56,12 @@ public:
     virtual void warm(SpriteId sprite) = 0;
 };
 
-// What a platform offers beyond the engine's own services (a game service, a store). The game says
-// what it asks of them in classes derived from this one; the engine only carries them.
-class PlatformServices {
-public:
-    virtual ~PlatformServices() = default;
-};
-
 struct Services {
     Audio* audio = nullptr;
     Storage* storage = nullptr;
     Device* device = nullptr;
     TextureCache* textures = nullptr;     // may stay null (headless)
-    PlatformServices* platform = nullptr;  // may stay null (a platform without such services)
+    PlatformServices* platform = nullptr;  // may stay null: a platform without phone services
 };
 
 class World {
@@ -196,11 +190,8 @@ public:
     Audio& audio() { return *services_.audio; }
     Storage& storage() { return *services_.storage; }
     Device& device() { return *services_.device; }
-    // The platform's services of the kind the game asks for; null where the platform has none.
-    template <typename T>
-    T* platform() const {
-        return dynamic_cast<T*>(services_.platform);
-    }
+    // The platform's services; a platform without them answers as having none.
+    PlatformServices& platform() { return services_.platform ? *services_.platform : noPlatform_; }
     void releaseTextures() {
         if (services_.textures) services_.textures->releaseAll();
     }
@@ -222,6 +213,7 @@ public:
 private:
     void enterRoom(const std::string& name);
     void leaveRoom();
+    void deliverReplies();
     void runSchedules();
     void runTimers();
     void runMotion();
@@ -231,6 +223,7 @@ private:
     const PathLibrary& paths_;
     const ScheduleLibrary& schedules_;
     Services services_;
+    PlatformServices noPlatform_;
     Random random_;
     std::unique_ptr<WorldState> state_;
     std::function<void(World&, const std::string&)> roomCode_;

@@ -8,6 +8,7 @@
 #include "core/assets.h"
 #include "core/globals.h"
 #include "core/rooms.h"
+#include "core/service_settings.h"
 #include "game/registry.h"
 #include "level/controller.h"
 #include "level/spawns.h"
@@ -54,6 +55,7 @@ void loadGameData(GameData& data, const Folders& folders) {
 std::string installGame(engine::World& world, const Folders& folders, const LaunchOptions& options) {
     auto state = std::make_unique<Globals>();
     if (!options.room.empty()) state->roomAfterStartUp = options.room;
+    state->serviceSettings = loadServiceSettings(folders.data() + "/services.json");
     world.setState(std::move(state));
     registerAllKinds();
     // What every drawing step sets the font back to.

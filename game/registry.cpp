@@ -12,6 +12,7 @@
 #include "powers/buttons.h"
 #include "results/boxes.h"
 #include "scenery/clouds.h"
+#include "services/register.h"
 
 namespace kestrava {
 
@@ -27,6 +28,7 @@ void registerAllKinds() {
     registerBossKinds();
     registerResultKinds();
     registerMenuKinds();
+    registerServiceKinds();
     engine::Kinds::registry().finalize();
     checkForwardKinds(engine::Kinds::registry());
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/labels.h"
+#include "core/links.h"
 
 namespace kestrava {
 
@@ -36,7 +37,7 @@ void drawMenuBackground(engine::Draw& d, engine::World& w, engine::SpriteId pict
 void oMenuLogo::declare(engine::Declare<oMenuLogo>& d) { d.sprite(sMenuLogo); }
 
 void oMenuLogo::onCreate() {
-    if (auto* services = world().platform<MenuServices>()) services->start(world());
+    if (!world().exists(kindRef<obj_game_center>())) world().create(kindRef<obj_game_center>(), 0, 0);
 }
 
 double menuBestScore(const Globals& g) {
@@ -50,7 +51,8 @@ void oBestScore::declare(engine::Declare<oBestScore>& d) { d.sprite(sBestScore);
 void oBestScore::onCreate() {
     total = menuBestScore(g());
     g().uploaded_score = total;
-    if (auto* services = world().platform<MenuServices>()) services->postScore(world(), total);
+    // Posted under the Android identifier on every system, as the game always has.
+    world().platform().postScore(g().serviceSettings.androidLeaderboard, total);
 }
 
 void oBestScore::onDraw(engine::Draw& d) {

@@ -6,15 +6,6 @@
 
 namespace kestrava {
 
-// What the platform services add to the main menu: their controller, made when the menu's title
-// appears unless it is there already, and the leaderboard post of the total best score. A platform
-// that has them puts an object of this kind in the world's services; elsewhere the menu goes without.
-class MenuServices : public engine::PlatformServices {
-public:
-    virtual void start(engine::World& /*world*/) {}
-    virtual void postScore(engine::World& /*world*/, double /*total*/) {}
-};
-
 // The menu's sky, sea and islands, over the whole room. On a display taller or wider than the room
 // the picture's edge rows and columns are drawn out to the view's edges.
 class oMenuBG : public GameObject {
@@ -30,7 +21,7 @@ public:
 // the view's edges where the view reaches past it.
 void drawMenuBackground(engine::Draw& d, engine::World& w, engine::SpriteId picture, double ox, double oy);
 
-// The game's title on the main menu.
+// The game's title on the main menu; it makes the game services' controller unless one is there.
 class oMenuLogo : public GameObject {
     KIND(oMenuLogo, GameObject)
 public:
@@ -39,7 +30,7 @@ public:
 };
 
 // The total of the best scores of the first four chapters (levels 1 to 19), taken once as the main
-// menu appears and handed to the leaderboard.
+// menu appears and posted to the leaderboard.
 class oBestScore : public GameObject {
     KIND(oBestScore, GameObject)
 public:

@@ -10,8 +10,6 @@
 #include "core/shared_kinds.h"
 #include "results/buttons.h"
 #include "results/pause.h"
-#include "results/services.h"
-#include "results/share.h"
 
 namespace kestrava {
 
@@ -49,6 +47,11 @@ constexpr int kBangBeats[] = {20, 30, 40, 50, 60};
 
 int levelIndex(const Globals& g) { return levelIndexOf(g.currentLevel); }
 
+// The share buttons are the services' own; the boxes make them and carry them.
+engine::Handle shareButton(engine::World& w, engine::KindId kind, double x, double y) {
+    engine::Instance* b = w.create(kind, x, y);
+    return b ? b->handle() : engine::Handle{};
+}
 
 std::string wholeNumber(double v) { return std::to_string(static_cast<long long>(std::llround(v))); }
 
@@ -212,10 +215,10 @@ void oWinBox::onCreate() {
     recordBest();
     setCountUpStart();
 
-    if (auto* services = world().platform<ResultServices>()) services->achievementCheck(*this);
+    achievementCheck(*this);
 
-    twitter_ = create<obj_share_button_twitter>(x, y).handle();
-    facebook_ = create<obj_share_button_facebook>(x, y).handle();
+    twitter_ = shareButton(w, kindRef<obj_share_button_twitter>(), x, y);
+    facebook_ = shareButton(w, kindRef<obj_share_button_facebook>(), x, y);
 }
 
 void oWinBox::onStep() {
@@ -226,7 +229,7 @@ void oWinBox::onStep() {
             arrive();
             if (s.rated == 0) {
                 s.rated = 1;
-                if (auto* services = world().platform<ResultServices>()) services->ratingPrompt(world());
+                ratingPrompt(world());
             }
         }
         created = 1;
@@ -246,11 +249,13 @@ void oWinBox::onEndStep() {
 void oWinBox::onTimer(int n) {
     switch (n) {
         case kMultiplierEnd: multiplier = 1; return;
-        case kAchievement:
-            if (auto* services = world().platform<ResultServices>()) services->achievementRetry(*this);
-            return;
+        case kAchievement: achievementRetry(*this); return;
         default: ResultBox::onTimer(n); return;
     }
+}
+
+void oWinBox::onServiceReply(const engine::ServiceReply& reply) {
+    if (reply.kind == engine::ServiceReply::Kind::Achievements) achievementListArrived(*this, reply.achievements);
 }
 
 void oWinBox::onDrawAfter(engine::Draw& d) {
@@ -347,8 +352,8 @@ void oGameOverBox::onCreate() {
     recordBest();
     setCountUpStart();
 
-    facebook_ = create<obj_share_button_facebook>(x, y).handle();
-    twitter_ = create<obj_share_button_twitter>(x, y).handle();
+    facebook_ = shareButton(w, kindRef<obj_share_button_facebook>(), x, y);
+    twitter_ = shareButton(w, kindRef<obj_share_button_twitter>(), x, y);
 }
 
 void oGameOverBox::onStep() {
@@ -403,8 +408,6 @@ void registerResultKinds() {
     engine::kindOf<oButtonClose>();
     engine::kindOf<oPause>();
     engine::kindOf<oPauseBox>();
-    engine::kindOf<obj_share_button_facebook>();
-    engine::kindOf<obj_share_button_twitter>();
 }
 
 KESTRAVA_BIND_KIND(oDarken)

@@ -7,17 +7,11 @@
 #include <array>
 #include <string_view>
 
+#include "core/links.h"
 #include "core/object.h"
 #include "engine/audio.h"
 
 namespace kestrava {
-
-// Depths of the results' layers: the darkening over the level, the fireworks over the darkening,
-// the boxes over both, and their buttons and faces on top.
-inline constexpr double kDarkenDepth = -1;
-inline constexpr double kFireworksDepth = -1.5;
-inline constexpr double kBoxDepth = -2;
-inline constexpr double kBoxButtonDepth = -3;
 
 // The darkening layer: 70 percent black over the whole view and a margin around it, drawn after
 // everything ordinary. It stays until something removes it or the room ends.
@@ -94,7 +88,7 @@ class oWinBox : public ResultBox {
 public:
     enum WinTimer : int {
         kMultiplierEnd = 4,  // a quarter second in: the box stops out-climbing the view
-        kAchievement = 8,    // the achievement award tries again (platform services)
+        kAchievement = kWinBoxAchievementTimer,  // the achievement award tries again while the service is not there
     };
     // Where the box stops rising, from the view's top edge.
     static constexpr double kArriveAbove = 304;
@@ -106,6 +100,7 @@ public:
     void onStep() override;
     void onEndStep() override;
     void onTimer(int n) override;
+    void onServiceReply(const engine::ServiceReply& reply) override;
     void onDrawAfter(engine::Draw& d) override;
     void describe(nlohmann::json& out) const override;
 

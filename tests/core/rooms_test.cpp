@@ -155,6 +155,7 @@ TEST_F(Rooms, ABrokenRoomStopsTheGameAtStartNamingItsFile) {
     std::filesystem::create_directories(root / "data");
     std::filesystem::copy(std::string(KESTRAVA_SOURCE_DIR) + "/data/rooms", root / "data/rooms",
                           std::filesystem::copy_options::recursive);
+    std::filesystem::copy(std::string(KESTRAVA_SOURCE_DIR) + "/data/services.json", root / "data/services.json");
     std::ofstream(root / "data/rooms/rSettings.tmj") << "{\"orientation\": \"orthogonal\", \"layers\": [";
     folders.root = root.string();
     try {

@@ -3,7 +3,7 @@
 #include "level/controller.h"
 #include "results/buttons.h"
 #include "results/pause.h"
-#include "results/share.h"
+#include "services/share.h"
 #include "tests/results/results_fixture.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <set>
 
 #include "level/controller.h"
+#include "platform/headless/simulated_services.h"
 #include "results/buttons.h"
 #include "results/pause.h"
-#include "results/services.h"
-#include "results/share.h"
+#include "services/share.h"
 #include "tests/results/results_fixture.h"
 
 namespace {
@@ -70,27 +70,23 @@ TEST_F(WinBoxTest, AScoreEqualToTheBestIsNoNewBest) {
     EXPECT_EQ(saved("totalCandies"), 0);  // the candies are written, none or not
 }
 
+// Signed out on Android, the box logs in and its timer 8 asks every frame whether the service has
+// come; once it has, the achievement is paid on top of the candies the box has already written.
 TEST_F(WinBoxTest, TheAchievementCheckRunsAfterTheBookkeepingAndTimerEightRetriesIt) {
-    struct Award : kestrava::ResultServices {
-        int checks = 0, retries = 0;
-        double candiesSeen = -1;
-        void achievementCheck(oWinBox& b) override {
-            ++checks;
-            candiesSeen = b.world().state<kestrava::Globals>().totalCandies;
-            b.timer[oWinBox::kAchievement] = 1;
-        }
-        void achievementRetry(oWinBox&) override { ++retries; }
-    } award;
-    platform = &award;
-
-    level();
+    headless::SimulatedServices phone(headless::parseServiceScript("login after 5\n"));
+    platform = &phone;
+    level(2, engine::OsKind::Android);
     g().tempCandies = 5;
-    openWinBox();
+    auto& box = openWinBox();
+    EXPECT_EQ(saved("totalCandies"), 5);
+    EXPECT_EQ(box.timer[oWinBox::kAchievement], 1);
     steps(3);
-
-    EXPECT_EQ(award.checks, 1);
-    EXPECT_EQ(award.candiesSeen, 5);
-    EXPECT_EQ(award.retries, 1);
+    EXPECT_EQ(box.timer[oWinBox::kAchievement], 1);  // asked again every frame
+    EXPECT_EQ(g().totalCandies, 5);
+    steps(4);
+    EXPECT_EQ(box.timer[oWinBox::kAchievement], 0);
+    EXPECT_EQ(g().totalCandies, 105);
+    EXPECT_EQ(saved("totalCandies"), 105);
 }
 
 TEST_F(WinBoxTest, RisesIntoAStillViewAndComesToRestAtTopPlus232) {
@@ -243,23 +239,20 @@ TEST_F(WinBoxTest, FreezesAllButTheTopScreenAndTheLevelsControlsAndKeepsTheViewS
 }
 
 TEST_F(WinBoxTest, AsksForTheRatingOncePerRunOfTheGame) {
-    struct Store : kestrava::ResultServices {
-        int prompts = 0;
-        void ratingPrompt(engine::World&) override { ++prompts; }
-    } store;
-    platform = &store;
-
-    level();
+    headless::SimulatedServices phone;
+    platform = &phone;
+    level(2, engine::OsKind::Ios);
     g().viewMovement = 0;
     EXPECT_EQ(g().rated, 0);
     auto& box = openWinBox();
     ASSERT_TRUE(stepUntil([&] { return box.created == 1; }, 300));
     EXPECT_EQ(g().rated, 1);
-    EXPECT_EQ(store.prompts, 1);
+    auto prompts = [&] { return std::ranges::count_if(phone.log(), [](const auto& e) { return e["op"] == "rating"; }); };
+    EXPECT_EQ(prompts(), 1);
     // A second win in the same run asks no more.
     auto& again = openWinBox();
     ASSERT_TRUE(stepUntil([&] { return again.created == 1; }, 300));
-    EXPECT_EQ(store.prompts, 1);
+    EXPECT_EQ(prompts(), 1);
 }
 
 TEST_F(WinBoxTest, DrawsItsWordsAndNumbersAtTheirPlacesShowingTheNewBestAtOnce) {
