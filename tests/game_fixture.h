@@ -52,6 +52,7 @@ struct GameFixture : ::testing::Test {
     std::unique_ptr<engine::FixedDevice> device;
     std::unique_ptr<engine::World> world;
     engine::PlatformServices* platform = nullptr;  // what the next launch gives the world beyond the rest
+    bool online = true;                            // the next launch's network
 
     GameFixture() {
         saveDir = scratchFolder("kestrava-game");
@@ -66,7 +67,7 @@ struct GameFixture : ::testing::Test {
     // line does. `room` is what --room names ("" for the road through the logo screen).
     engine::World& launch(const std::string& room = "", engine::OsKind os = engine::OsKind::Desktop, int displayW = 480,
                           int displayH = 720, std::uint64_t seed = 7) {
-        device = std::make_unique<engine::FixedDevice>(os, displayW, displayH, true);
+        device = std::make_unique<engine::FixedDevice>(os, displayW, displayH, online);
         world.reset();
         world = std::make_unique<engine::World>(gameData().sprites, gameData().paths, gameData().schedules,
                                                 engine::Services{&audio, storage.get(), device.get(), nullptr, platform}, seed);
