@@ -228,3 +228,80 @@ TEST_F(WorldFixture, RoomsCreatePlacedInstancesInOrderThenStart) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts the replies it is handed and the rooms it starts in.
+struct oTestListener : engine::Instance {
+    KIND(oTestListener, engine::Instance)
+public:
+    std::vector<engine::ServiceReply::Kind> replies;
+    long long heardAt = -1;
+    int roomStarts = 0;
+    void onServiceReply(const engine::ServiceReply& r) override {
+        replies.push_back(r.kind);
+        heardAt = world().frame();
+    }
+    void onRoomStart() override { ++roomStarts; }
+};
+
+// A login confirmed at frame 3 and a list at frame 5.
+struct TwoReplies : engine::PlatformServices {
+    std::vector<engine::ServiceReply> takeReplies(long long frame) override {
+        if (frame == 3) return {{engine::ServiceReply::Kind::LoginConfirmed, "p", {}}};
+        if (frame == 5) return {{engine::ServiceReply::Kind::Achievements, "", {{"A", 100}}}};
+        return {};
+    }
+};
+
+}  // namespace
+
+TEST_F(WorldFixture, APersistentInstanceGoesOnIntoTheNextRoomWithItsTimersAwake) {
+    makeWorld();
+    engine::RoomDef other;
+    other.name = "rOther";
+    other.width = other.height = 100;
+    world->addRoom(other);
+    auto& kept = world->create<oTestListener>(1, 2);
+    kept.persistent = true;
+    kept.timer[3] = 10;
+    auto& gone = world->create<oTestListener>(3, 4);
+    const engine::Handle keptHandle = kept.handle(), goneHandle = gone.handle();
+    world->deactivate(kept);
+    world->goTo("rOther");
+    steps(1);
+    ASSERT_NE(world->get(keptHandle), nullptr);
+    EXPECT_EQ(world->get(goneHandle), nullptr);
+    EXPECT_TRUE(kept.active());
+    EXPECT_EQ(kept.timer[3], 10) << "asleep in the old room, so its timer stood";
+    EXPECT_EQ(kept.roomStarts, 1);
+    EXPECT_EQ(world->count<oTestListener>(), 1);
+}
+
+TEST_F(WorldFixture, RepliesOfThePlatformReachEveryActiveInstanceAtTheStartOfTheFrame) {
+    TwoReplies platform;
+    world = std::make_unique<engine::World>(sprites, paths, schedules,
+                                            engine::Services{&audio, &storage, &device, nullptr, &platform}, 7);
+    engine::RoomDef room;
+    room.name = "rTest";
+    room.width = room.height = 100;
+    world->addRoom(room);
+    world->start("rTest");
+    auto& a = world->create<oTestListener>(0, 0);
+    auto& asleep = world->create<oTestListener>(0, 0);
+    world->deactivate(asleep);
+    steps(6);
+    EXPECT_EQ(a.replies, (std::vector{engine::ServiceReply::Kind::LoginConfirmed, engine::ServiceReply::Kind::Achievements}));
+    EXPECT_EQ(a.heardAt, 5);
+    EXPECT_TRUE(asleep.replies.empty());
+}
+
+TEST_F(WorldFixture, WithoutAPlatformTheServicesAnswerAsNotThere) {
+    makeWorld();
+    engine::PlatformServices& none = world->platform();
+    none.login();
+    EXPECT_FALSE(none.loggedIn());
+    EXPECT_FALSE(none.openUrl("https://example.com"));
+    EXPECT_EQ(none.socialStatus(), engine::SocialStatus::Denied);
+    steps(2);
+}
