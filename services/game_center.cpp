@@ -141,6 +141,11 @@ void obj_game_center::onServiceReply(const engine::ServiceReply& reply) {
 // ---- the buttons ---------------------------------------------------------------------------------
 
 void ServiceButton::onCreate() {
+    // A button of one system's service takes itself away on every other.
+    if (!standsOn(world().device().os())) {
+        destroy();
+        return;
+    }
     imageSpeed = 0;
     imageIndex = 0;
 }
@@ -161,14 +166,6 @@ void ServiceButton::onDraw(engine::Draw& d) {
 }
 
 void oAchievements::declare(engine::Declare<oAchievements>& d) { d.sprite(sServiceButton); }
-
-void oAchievements::onCreate() {
-    if (world().device().os() != engine::OsKind::Android) {
-        destroy();
-        return;
-    }
-    ServiceButton::onCreate();
-}
 
 void oAchievements::act() {
     engine::PlatformServices& phone = world().platform();
@@ -193,14 +190,6 @@ void obj_Leaderboards::act() {
 }
 
 void oLeaderboard::declare(engine::Declare<oLeaderboard>& d) { d.sprite(sServiceButton); }
-
-void oLeaderboard::onCreate() {
-    if (world().device().os() != engine::OsKind::Ios) {
-        destroy();
-        return;
-    }
-    ServiceButton::onCreate();
-}
 
 void oLeaderboard::act() {
     engine::PlatformServices& phone = world().platform();

@@ -49,6 +49,7 @@ public:
 
 protected:
     virtual void act() = 0;
+    [[nodiscard]] virtual bool standsOn(engine::OsKind) const { return true; }
     // The icon over the button and how far above the button's position it stands.
     [[nodiscard]] virtual engine::SpriteRef icon() const = 0;
     [[nodiscard]] virtual double iconRaise() const { return 10; }
@@ -59,10 +60,10 @@ class oAchievements : public ServiceButton {
     KIND(oAchievements, GameObject)
 public:
     static void declare(engine::Declare<oAchievements>& d);
-    void onCreate() override;
 
 protected:
     void act() override;
+    [[nodiscard]] bool standsOn(engine::OsKind os) const override { return os == engine::OsKind::Android; }
     [[nodiscard]] engine::SpriteRef icon() const override { return sAchievements; }
 };
 
@@ -82,11 +83,11 @@ class oLeaderboard : public ServiceButton {
     KIND(oLeaderboard, GameObject)
 public:
     static void declare(engine::Declare<oLeaderboard>& d);
-    void onCreate() override;
     void onServiceReply(const engine::ServiceReply& reply) override;
 
 protected:
     void act() override;
+    [[nodiscard]] bool standsOn(engine::OsKind os) const override { return os == engine::OsKind::Ios; }
     [[nodiscard]] engine::SpriteRef icon() const override { return sLeaderboard; }
     [[nodiscard]] double iconRaise() const override { return 0; }
 };

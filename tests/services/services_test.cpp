@@ -26,6 +26,7 @@ struct Phone : resultstest::ResultsFixture {
 
     // The simulated phone that the next launch plays on, answering as the script says.
     SimulatedServices& usePhone(const std::string& script = "") {
+        world.reset();  // a world of an earlier phone goes first
         phone = std::make_unique<SimulatedServices>(headless::parseServiceScript(script));
         platform = phone.get();
         return *phone;
@@ -375,28 +376,26 @@ TEST_F(Phone, EachLinkOfTheSocialScreenOpensItsAddressOnThePress) {
     EXPECT_EQ(entries("open").size(), 6u);
 }
 
-TEST_F(Phone, OnAndroidTheWinBoxSetsRatedWithoutAPrompt) {
-    usePhone();
-    play("rLevel11", OsKind::Android);
-    g().viewMovement = 0;
-    auto& box = openWinBox();
-    ASSERT_TRUE(stepUntil([&] { return box.created == 1; }, 300));
-    EXPECT_EQ(g().rated, 1);
-    EXPECT_TRUE(entries("rating").empty());
-}
-
-TEST_F(Phone, OnIosTheRatingPromptSaysItsWordsAndTheReviewPage) {
-    usePhone();
-    play("rLevel11", OsKind::Ios);
-    g().viewMovement = 0;
-    auto& box = openWinBox();
-    ASSERT_TRUE(stepUntil([&] { return box.created == 1; }, 300));
-    const auto rating = entries("rating");
-    ASSERT_EQ(rating.size(), 1u);
-    EXPECT_EQ(rating[0]["message"], "Thanks for playing the game! Why not leave a rating?");
-    EXPECT_EQ(rating[0]["accept"], "Okay!");
-    EXPECT_EQ(rating[0]["decline"], "Not Today!");
-    EXPECT_EQ(rating[0]["page"], g().serviceSettings.reviewPage);
+// The first win box of a run sets `rated`; only iOS shows the store's prompt, with its words.
+TEST_F(Phone, TheRatingPromptComesOnceTheWinBoxArrivesOnIosOnly) {
+    for (const OsKind os : {OsKind::Android, OsKind::Ios}) {
+        usePhone();
+        play("rLevel11", os);
+        g().viewMovement = 0;
+        auto& box = openWinBox();
+        ASSERT_TRUE(stepUntil([&] { return box.created == 1; }, 300));
+        EXPECT_EQ(g().rated, 1);
+        const auto rating = entries("rating");
+        if (os == OsKind::Android) {
+            EXPECT_TRUE(rating.empty());
+            continue;
+        }
+        ASSERT_EQ(rating.size(), 1u);
+        EXPECT_EQ(rating[0]["message"], "Thanks for playing the game! Why not leave a rating?");
+        EXPECT_EQ(rating[0]["accept"], "Okay!");
+        EXPECT_EQ(rating[0]["decline"], "Not Today!");
+        EXPECT_EQ(rating[0]["page"], g().serviceSettings.reviewPage);
+    }
 }
 
 TEST_F(Phone, TwoStartsLeaveOneReminderDueADayAfterTheLastAndThePlayersOwnAlone) {
