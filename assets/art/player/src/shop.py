@@ -73,9 +73,13 @@ def icon_forward(cx, cy):
     return stroke_icon(d, w=15, outline=5)
 
 
+# Long enough for a six-figure balance: a player saving up for full powers gets past 99999.
+CB2_W = 420
+
+
 def candy_bar2():
-    s = V(rrect_d(40, 14, 352, 82, 32), ui.CREAM, a=3, b=5)
-    s += f'<path d="{rrect_d(104, 22, 340, 74, 24)}" fill="#f6e3bd"/>'
+    s = V(rrect_d(40, 14, CB2_W - 8, 82, 32), ui.CREAM, a=3, b=5)
+    s += f'<path d="{rrect_d(104, 22, CB2_W - 20, 74, 24)}" fill="#f6e3bd"/>'
     stripes = "".join(f'<path d="M{x},6 L{x + 20},90" stroke="#ffffff" stroke-width="7" fill="none"/>'
                       for x in (34, 52, 70))
     s += pickups.wrapped(56, 48, 30, 26, 20, 22, pickups.PINK, pickups.PINK_WRAP, stripes, 5)
@@ -201,7 +205,7 @@ def main():
             ("box", [8, 8, 122, 132]), n=2)
     one("sButtonForward", 130, 140, lambda k: ui.round_button(130, ui.BTN_GREEN, icon_forward, k == 1), [65, 65],
         ("box", [8, 8, 122, 132]), n=2)
-    one("sCandyBar2", 360, 96, candy_bar2, [130, 48])
+    one("sCandyBar2", CB2_W, 96, candy_bar2, [130, 48])
     one("sNotEnough", PW, PH, not_enough, [POX, POY])
     one("sNotEnoughEye", 240, 240, dizzy_eye, [120, 120])
     one("sPowerRow", RW, RH, power_row, [ROX, ROY])
