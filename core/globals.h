@@ -95,6 +95,8 @@ namespace kestrava {
     /* other */                                                \
     X(sound,                     1)                            \
     X(music,                     1)                            \
+    /* 1: no flashes of the sky, and shakes leave the view still */ \
+    X(reduceFlashes,             0)                            \
     X(rated,                     0)                            \
     X(achieve_system,            0)                            \
     X(uploaded_score,            0)                            \

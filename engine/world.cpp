@@ -105,6 +105,10 @@ ParticleSystem& World::createParticles(double depth) {
     return *particles_.back();
 }
 
+void World::destroyParticles(const ParticleSystem* system) {
+    std::erase_if(particles_, [&](const std::unique_ptr<ParticleSystem>& p) { return p.get() == system; });
+}
+
 // ---- the frame -----------------------------------------------------------------------------------
 
 void World::step(const std::vector<InputEvent>& input) {

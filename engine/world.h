@@ -184,6 +184,8 @@ public:
     // ---- particles --------------------------------------------------------------------------------
     // A particle system that lives until the room ends; it advances and draws by itself.
     ParticleSystem& createParticles(double depth);
+    // Ends a system and its particles at once; one the room has already ended is left alone.
+    void destroyParticles(const ParticleSystem* system);
 
     // ---- services ---------------------------------------------------------------------------------
     Random& random() { return random_; }

@@ -38,11 +38,14 @@ void placePowerButtons(engine::World& w) {
 }
 
 // The tilt of this frame comes from the shake as it stands; then the shake runs down by one. A shake
-// below 0 counts as none and is put back to 0.
+// below 0 counts as none and is put back to 0. A player who asked for fewer flashes and shakes keeps
+// a still view while the shake runs down as ever; the chance it would have drawn is drawn all the
+// same, so the rest of the level plays out alike.
 void shakeView(engine::World& w) {
     double& shake = g(w).shake;
     const double s = std::max(shake, 0.0);
-    w.view().angle = s > 0 ? kShakeTilt * (w.random().real(s) - s / 2) : 0;
+    const double tilt = s > 0 ? kShakeTilt * (w.random().real(s) - s / 2) : 0;
+    w.view().angle = g(w).reduceFlashes ? 0 : tilt;
     if (shake > 0) shake -= 1;
     if (shake < 0) shake = 0;
 }

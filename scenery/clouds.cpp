@@ -6,6 +6,7 @@
 #include "core/links.h"
 #include "scenery/islands.h"
 #include "scenery/menu_clouds.h"
+#include "scenery/weather.h"
 
 namespace kestrava {
 
@@ -63,6 +64,7 @@ void registerSceneryKinds() {
     engine::kindOf<oCloud>();
     registerFloatingIslands();
     registerMenuClouds();
+    registerWeatherKinds();
 }
 
 KESTRAVA_BIND_KIND(oCloudSpawn)

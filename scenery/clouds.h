@@ -41,7 +41,7 @@ private:
     bool pictureDue_ = false;
 };
 
-// Registers the clouds and the floating islands (the game's assembly calls it before any room loads).
+// Registers the clouds, the floating islands and the weather (the game's assembly calls it before any room loads).
 void registerSceneryKinds();
 
 }  // namespace kestrava

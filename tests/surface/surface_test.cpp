@@ -107,6 +107,18 @@ TEST_P(ScreenShake, NoneOrBelowNoneLeavesTheViewUnrotated) {
     }
 }
 
+// For players sensitive to it, the settings keep the view still; the shake runs down all the same.
+TEST_P(ScreenShake, FewerFlashesAndShakesKeepTheViewStill) {
+    play(withSurface(GetParam()), [](Globals& g) { g.reduceFlashes = 1; });
+    steps(1);
+    g().shake = 30;
+    for (int k = 1; k <= 31; ++k) {
+        steps(1);
+        EXPECT_EQ(view().angle, 0) << "frame " << k;
+    }
+    EXPECT_EQ(g().shake, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothSurfaces, ScreenShake, ::testing::Values("oSurfaceResize", "oSurfaceResizeBoss"));
 
 // ---- the way bar ----------------------------------------------------------------------------
