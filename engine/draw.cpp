@@ -1,5 +1,7 @@
 #include "engine/draw.h"
 
+#include <algorithm>
+
 namespace engine {
 
 DrawCommand& Draw::push(DrawCommand::Type t) {
@@ -51,12 +53,13 @@ void Draw::rect(double x1, double y1, double x2, double y2, bool outline) {
     c.outline = outline;
 }
 
-void Draw::line(double x1, double y1, double x2, double y2) {
+void Draw::line(double x1, double y1, double x2, double y2, double width) {
     auto& c = push(DrawCommand::Type::Line);
     c.x = x1;
     c.y = y1;
     c.x2 = x2;
     c.y2 = y2;
+    c.width = std::max(0.0, width);
 }
 
 void Draw::circle(double x, double y, double r, bool outline) {

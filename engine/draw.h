@@ -51,6 +51,7 @@ struct DrawCommand {
     double partLeft = 0, partTop = 0, partWidth = 0, partHeight = 0;  // SpritePart, in frame pixels
     bool tileX = false, tileY = false;  // Background
     bool outline = false;       // Rect, Circle
+    double width = 0;           // Line: its thickness in room pixels; 0 is the thinnest the screen shows
     Colour colour = kWhite;     // tint of pictures; colour of shapes and text
     double alpha = 1;
     Blend blend = Blend::Normal;
@@ -101,7 +102,8 @@ public:
     // Part of a frame, its top-left corner at (x, y): a strip of a picture stretched over an edge.
     void spritePart(SpriteId s, int frame, const FramePart& part, double x, double y, const PartLook& look = {});
     void rect(double x1, double y1, double x2, double y2, bool outline = false);
-    void line(double x1, double y1, double x2, double y2);
+    // A straight line; `width` in room pixels, 0 for a hairline of one screen pixel.
+    void line(double x1, double y1, double x2, double y2, double width = 0);
     void circle(double x, double y, double r, bool outline = false);
     void text(double x, double y, std::string s, double scale = 1, double angle = 0);
     void background(SpriteId s, double x, double y, bool tileX, bool tileY, double alpha = 1);

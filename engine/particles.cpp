@@ -136,7 +136,7 @@ void ParticleSystem::draw(Draw& d) const {
                 const double s = std::hypot(p.hspeed, p.vspeed);
                 // A streak that has stopped keeps no direction: it stands upright.
                 const double ux = s > 0 ? p.hspeed / s : 0, uy = s > 0 ? p.vspeed / s : 1;
-                d.line(p.x - ux * p.size, p.y - uy * p.size, p.x + ux * p.size, p.y + uy * p.size);
+                d.line(p.x - ux * p.size, p.y - uy * p.size, p.x + ux * p.size, p.y + uy * p.size, k.lineWidth);
                 break;
             }
             case ParticleShape::Sprite:

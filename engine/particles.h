@@ -30,6 +30,7 @@ struct ParticleKind {
     ParticleShape shape = ParticleShape::Disk;
     SpriteId sprite = kNoSprite;  // for ParticleShape::Sprite
     double sizeMin = 4, sizeMax = 4, sizeGrow = 0;  // radius or half side, in pixels; grow per frame
+    double lineWidth = 0;  // Line: its thickness in pixels, 0 for the thinnest the screen shows
     double speedMin = 0, speedMax = 0, speedGrow = 0;
     double directionMin = 0, directionMax = 0;
     // The direction swings up to this many degrees to either side, once every wobblePeriod frames,

@@ -9,6 +9,8 @@ namespace kestrava {
 namespace {
 
 constexpr engine::Colour kRainBirth = 0x0000FF, kRainDeath = 0x000080;
+// Thick enough that the dark blue streaks read as rain over the bright forest at every display size.
+constexpr double kRainWidth = 3;
 constexpr engine::Colour kSnowWhite = 0xFFFFFF, kSnowSilver = 0xC0C0C0;
 // Below this a fading value counts as gone; repeated ninths leave crumbs around 0.
 constexpr double kRounding = 1e-9;
@@ -17,6 +19,7 @@ constexpr double kRounding = 1e-9;
 const engine::ParticleKind kRaindrop{
     .shape = engine::ParticleShape::Line,
     .sizeMin = 0.1 * engine::kLineShapeHalfLength, .sizeMax = 0.2 * engine::kLineShapeHalfLength,
+    .lineWidth = kRainWidth,
     .speedMin = 7, .speedMax = 15, .speedGrow = 0.05,
     .directionMin = 200, .directionMax = 230,
     .colourStart = kRainBirth, .colourEnd = kRainDeath,

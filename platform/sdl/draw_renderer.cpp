@@ -74,6 +74,12 @@ struct DrawListRenderer::Mapping {
         const double hw = (vw * c + vh * s) / 2, hh = (vw * s + vh * c) / 2;
         return {cx - hw, cy - hh, cx + hw, cy + hh};
     }
+    // Whether a box of the room (or display) lies wholly outside what the port shows: a shower of
+    // particles spreads well beyond the screen, and what cannot be seen costs nothing.
+    [[nodiscard]] bool misses(double left, double top, double right, double bottom) const {
+        const engine::Rect v = visible();
+        return right < v.left || left > v.right || bottom < v.top || top > v.bottom;
+    }
 };
 
 DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, const engine::SpriteLibrary& sprites,
@@ -276,13 +282,27 @@ void DrawListRenderer::rect(const engine::DrawCommand& c, const Mapping& m) {
 }
 
 void DrawListRenderer::line(const engine::DrawCommand& c, const Mapping& m) {
+    const double pad = c.width / 2 + 1;
+    if (m.misses(std::min(c.x, c.x2) - pad, std::min(c.y, c.y2) - pad, std::max(c.x, c.x2) + pad,
+                 std::max(c.y, c.y2) + pad))
+        return;
     setDrawColour(c);
     const SDL_FPoint a = m.map(c.x, c.y), b = m.map(c.x2, c.y2);
-    SDL_RenderDrawLineF(renderer_, a.x, a.y, b.x, b.y);
+    // A thick line is hairlines side by side, one screen pixel apart across its shorter axis, so
+    // they fill a solid band without gaps: plain lines blend alike on every renderer, where
+    // triangles lose additive blending on the software one.
+    const int n = std::max(1, static_cast<int>(std::lround(c.width * std::max(m.sx(), m.sy()))));
+    const bool flat = std::abs(b.x - a.x) >= std::abs(b.y - a.y);
+    for (int i = 0; i < n; ++i) {
+        const auto o = static_cast<float>(i - (n - 1) / 2.0);
+        const float ox = flat ? 0 : o, oy = flat ? o : 0;
+        SDL_RenderDrawLineF(renderer_, a.x + ox, a.y + oy, b.x + ox, b.y + oy);
+    }
 }
 
 void DrawListRenderer::circle(const engine::DrawCommand& c, const Mapping& m) {
     const double r = std::abs(c.x2);
+    if (m.misses(c.x - r - 1, c.y - r - 1, c.x + r + 1, c.y + r + 1)) return;
     if (c.outline) {
         const int n = std::clamp(static_cast<int>(r * std::max(m.sx(), m.sy())), 16, 96);
         std::vector<SDL_FPoint> rim(static_cast<std::size_t>(n) + 1);
@@ -300,8 +320,8 @@ void DrawListRenderer::circle(const engine::DrawCommand& c, const Mapping& m) {
     const SDL_FPoint centre = m.map(c.x, c.y);
     const double rx = r * m.sx(), ry = r * m.sy();
     if (rx <= 0 || ry <= 0) return;
-    std::vector<SDL_FRect> rows;
-    rows.reserve(static_cast<std::size_t>(2 * ry + 2));
+    auto& rows = rows_;
+    rows.clear();
     for (int y = static_cast<int>(std::floor(centre.y - ry)); y <= static_cast<int>(std::ceil(centre.y + ry)); ++y) {
         const double dy = (y + 0.5 - centre.y) / ry;
         if (std::abs(dy) >= 1) continue;

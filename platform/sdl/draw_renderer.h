@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <vector>
+
 #include "engine/draw.h"
 #include "engine/sprite.h"
 #include "platform/sdl/atlas_textures.h"
@@ -56,6 +58,7 @@ private:
     FontBook fonts_;
     SDL_BlendMode subtract_;
     bool subtractWorks_ = true;
+    std::vector<SDL_FRect> rows_;  // a filled disk's rows, kept between disks
 };
 
 }  // namespace sdl

@@ -170,6 +170,53 @@ TEST_F(OffscreenTest, ShapesFillAndAddTheirColour) {
     EXPECT_EQ(at(s, 312, 425 - 12), kBlue);
 }
 
+// A line's width is room pixels across it, a solid band however it slopes; no width is one screen
+// pixel. Along every column of a flat line (every row of a steep one) the band is as thick as asked.
+TEST_F(OffscreenTest, ThickLinesAreSolidBandsAndHairlinesOnePixel) {
+    struct Case {
+        double x1, y1, x2, y2, width;
+        int thickness;  // screen pixels at 480 x 720
+        bool flat;
+    };
+    const Case cases[] = {
+        {100, 400, 700, 700, 6, 3, true},    // gently down to the right
+        {800, 100, 900, 700, 4, 2, false},   // steeply down
+        {100, 1000, 700, 1200, 0, 1, true},  // a hairline
+    };
+    auto l = list();
+    for (const auto& k : cases) {
+        engine::DrawCommand c;
+        c.type = engine::DrawCommand::Type::Line;
+        c.x = k.x1;
+        c.y = k.y1;
+        c.x2 = k.x2;
+        c.y2 = k.y2;
+        c.width = k.width;
+        c.colour = kRed;
+        c.blend = engine::Blend::Add;
+        l.commands.push_back(c);
+    }
+    SDL_Surface* s = shoot(l);
+    ASSERT_NE(s, nullptr);
+    for (const auto& k : cases) {
+        // across the band, at a tenth of the way apart along it, away from its ends
+        for (int step = 2; step <= 8; ++step) {
+            const double t = step / 10.0;
+            const double cx = (k.x1 + (k.x2 - k.x1) * t) / 2, cy = (k.y1 + (k.y2 - k.y1) * t) / 2;
+            int lit = 0, runs = 0;
+            bool inside = false;
+            for (int o = -8; o <= 8; ++o) {
+                const bool on = (k.flat ? at(s, cx, cy + o) : at(s, cx + o, cy)) == 0xFF2030u;
+                lit += on;
+                runs += on && !inside;
+                inside = on;
+            }
+            EXPECT_EQ(lit, k.thickness) << "width " << k.width << " at " << t;
+            EXPECT_EQ(runs, 1) << "width " << k.width << " at " << t << ": a gap in the band";
+        }
+    }
+}
+
 TEST_F(OffscreenTest, TiledBackgroundCoversTheViewWithoutSeams) {
     auto l = list();
     l.viewX = 10;  // the stripes start 10 room pixels left of and 20 above the view
