@@ -1,13 +1,17 @@
-// A frame of real play: level 1-1 from the room files with the game's own objects, stepped and
-// drawn. The frame budget is 1/60 s (16,667 µs); this shows how little of it the game spends.
+// A frame of real play: a level from the room files with the game's own objects, stepped and drawn
+// into its list. The frame budget is 1/60 s (16,667 µs); this shows how little of it the game spends.
+// Level 1-1 is dry; 1-2 rains, 1-3 snows and 2-1 has a thunderstorm, so the difference is the
+// weather's particles and bolts.
 #include <benchmark/benchmark.h>
+
+#include <string>
 
 #include "bench/real_level.h"
 
 namespace {
 
-void BM_LevelFrame(benchmark::State& state) {
-    bench::RealLevel level("rLevel11", "level");
+void BM_LevelFrame(benchmark::State& state, const std::string& room) {
+    bench::RealLevel level(room, "level");
     for (long long i = 0; i < state.range(0); ++i) level.world->step();
     engine::DrawList list;
     for (auto _ : state) {
@@ -19,7 +23,10 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["draw_commands"] = static_cast<double>(list.commands.size());
 }
 // Early in the level and deep into it (the view keeps climbing; the state repeats little).
-BENCHMARK(BM_LevelFrame)->Arg(200)->Arg(900)->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK_CAPTURE(BM_LevelFrame, dry, std::string("rLevel11"))->Arg(200)->Arg(900)->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK_CAPTURE(BM_LevelFrame, rain, std::string("rLevel12"))->Arg(200)->Arg(900)->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK_CAPTURE(BM_LevelFrame, snow, std::string("rLevel13"))->Arg(200)->Arg(900)->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK_CAPTURE(BM_LevelFrame, storm, std::string("rLevel21"))->Arg(200)->Arg(900)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 }  // namespace
 

@@ -1,8 +1,12 @@
 // A real level frame drawn through the desktop's renderer (SDL's software renderer, off screen, at
-// the display's 480 x 720): level 1-1 flown by the bot, each iteration one step, its draw list and
+// the display's 480 x 720): a level flown by the bot, each iteration one step, its draw list and
 // its rendering from the baked atlas at 0.5 and at 1.0. The counters say how many pictures a frame
-// draws, how many texture switches that costs and from how many atlas pages they come.
+// draws, how many texture switches that costs and from how many atlas pages they come, and how many
+// lines and disks it draws besides (the rain's streaks, the snow's flakes, the bolts).
+// Level 1-1 is dry; 1-2 rains, 1-3 snows and 2-1 has a thunderstorm.
 #include <benchmark/benchmark.h>
+
+#include <string>
 
 #include "bench/real_level.h"
 #include "bot/autoplay.h"
@@ -12,9 +16,9 @@
 
 namespace {
 
-void BM_RenderLevelFrame(benchmark::State& state) {
+void BM_RenderLevelFrame(benchmark::State& state, const std::string& room) {
     const double scale = static_cast<double>(state.range(0)) / 10;
-    bench::RealLevel level("rLevel11", "render");
+    bench::RealLevel level(room, "render");
     engine::World& world = *level.world;
     const auto& data = level.data;
     const auto& folders = level.folders;
@@ -34,12 +38,12 @@ void BM_RenderLevelFrame(benchmark::State& state) {
         const auto place = sdl::fitPort(480, 720, 480, 720);
         engine::DrawList list;
         // Into the level and past its first wave, with every page it draws from loaded.
-        while (world.roomName() != "rLevel11" || world.roomFrame() < 300) {
+        while (world.roomName() != room || world.roomFrame() < 300) {
             world.step(bot.eventsFor(world.frame() + 1));
             world.draw(list);
             drawer.render(list, place);
         }
-        long long frames = 0, pictures = 0, switches = 0, pages = 0;
+        long long frames = 0, pictures = 0, switches = 0, pages = 0, shapes = 0;
         for (auto _ : state) {
             world.step(bot.eventsFor(world.frame() + 1));
             world.draw(list);
@@ -49,17 +53,23 @@ void BM_RenderLevelFrame(benchmark::State& state) {
             pictures += atlas.pageUse().frames;
             switches += atlas.pageUse().switches;
             pages += atlas.pageUse().pages;
+            for (const auto& c : list.commands)
+                shapes += c.type == engine::DrawCommand::Type::Line || c.type == engine::DrawCommand::Type::Circle;
         }
         const auto perFrame = [&](long long n) { return frames ? static_cast<double>(n) / frames : 0.0; };
         state.counters["pictures"] = perFrame(pictures);
         state.counters["switches"] = perFrame(switches);
         state.counters["pages"] = perFrame(pages);
+        state.counters["shapes"] = perFrame(shapes);
         state.counters["pages_loaded"] = atlas.loadedPages();
     }
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
 }
-BENCHMARK(BM_RenderLevelFrame)->Arg(5)->Arg(10)->Unit(benchmark::kMicrosecond)->Iterations(400);
+BENCHMARK_CAPTURE(BM_RenderLevelFrame, dry, std::string("rLevel11"))->Arg(5)->Arg(10)->Unit(benchmark::kMicrosecond)->Iterations(400);
+BENCHMARK_CAPTURE(BM_RenderLevelFrame, rain, std::string("rLevel12"))->Arg(5)->Arg(10)->Unit(benchmark::kMicrosecond)->Iterations(400);
+BENCHMARK_CAPTURE(BM_RenderLevelFrame, snow, std::string("rLevel13"))->Arg(5)->Arg(10)->Unit(benchmark::kMicrosecond)->Iterations(400);
+BENCHMARK_CAPTURE(BM_RenderLevelFrame, storm, std::string("rLevel21"))->Arg(5)->Arg(10)->Unit(benchmark::kMicrosecond)->Iterations(400);
 
 }  // namespace
 
