@@ -161,4 +161,13 @@ void oMusic::act() { setMusic(world(), g().music != 1, kMenuMusic); }
 
 void oMusic::drawOver(engine::Draw& d) { drawPicture(d, g().music == 1 ? sMusicOn : sMusicOff, x, y); }
 
+void oReduceFlashes::declare(engine::Declare<oReduceFlashes>& d) { d.sprite(sFlashes); }
+
+void oReduceFlashes::act() { g().reduceFlashes = g().reduceFlashes == 1 ? 0 : 1; }
+
+// The bolt shows while flashes and shakes are on, crossed out while they are spared.
+void oReduceFlashes::drawOver(engine::Draw& d) {
+    drawPicture(d, g().reduceFlashes == 1 ? sFlashesOff : sFlashesOn, x, y);
+}
+
 }  // namespace kestrava

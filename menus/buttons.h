@@ -166,6 +166,18 @@ protected:
     void drawOver(engine::Draw& d) override;
 };
 
+// For players sensitive to them: the storms' sky flashes off and the screen shake holding the view
+// still. Like the sound switch, the choice holds until the game is closed (`reduceFlashes`).
+class oReduceFlashes : public MenuButton {
+    KIND(oReduceFlashes, GameObject)
+public:
+    static void declare(engine::Declare<oReduceFlashes>& d);
+
+protected:
+    void act() override;
+    void drawOver(engine::Draw& d) override;
+};
+
 // The heart of the main menu: to the social screen at the press itself. The back key on the main
 // menu closes the game.
 class oLike : public GameObject {

@@ -17,6 +17,7 @@ void registerMenuKinds() {
     engine::kindOf<oCredits>();
     engine::kindOf<oSound>();
     engine::kindOf<oMusic>();
+    engine::kindOf<oReduceFlashes>();
     engine::kindOf<oLike>();
     engine::kindOf<oButtonBack2>();
     engine::kindOf<oButtonLvlToChap>();

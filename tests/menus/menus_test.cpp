@@ -4,6 +4,7 @@
 // the main menu into level 1-1.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "results/buttons.h"
 #include "results/pause.h"
 #include "scenery/menu_clouds.h"
+#include "scenery/weather.h"
 #include "tests/game_fixture.h"
 
 namespace {
@@ -264,6 +266,45 @@ TEST_F(MenuFixture, MusicOffStopsEveryMusicButNotTheEffectsAndHoldsForTheRun) {
     EXPECT_EQ(g().music, 1);
     EXPECT_TRUE(playing(kestrava::kMenuMusic.name));
     EXPECT_EQ(audio.timesPlayed("sndUIButton"), 2);
+}
+
+// Flashes and shakes are on unless the player spares them; the switch shows which, and a storm level
+// played afterwards keeps its bolts but neither lights the sky nor tilts the view.
+TEST_F(MenuFixture, SparingFlashesAndShakesHoldsForTheRunAndCalmsTheStorms) {
+    enter("rSettings");
+    EXPECT_EQ(g().reduceFlashes, 0) << "the rules' flashes and shakes by default";
+    auto shows = [&](std::string_view icon) {
+        engine::DrawList list;
+        world->draw(list);
+        const auto id = world->spriteId(icon);
+        const auto& b = the<kestrava::oReduceFlashes>();
+        return std::ranges::any_of(list.commands, [&](const auto& c) { return c.sprite == id && c.x == b.x && c.y == b.y; });
+    };
+    steps(1);
+    EXPECT_TRUE(shows("sFlashesOn"));
+    tap(the<kestrava::oReduceFlashes>());
+    steps(3);
+    EXPECT_EQ(g().reduceFlashes, 1);
+    EXPECT_TRUE(shows("sFlashesOff"));
+    EXPECT_FALSE(shows("sFlashesOn"));
+
+    world->goTo("rLevel21");
+    int bolts = 0;
+    for (int f = 0; f < 900; ++f) {
+        if (f == 300) g().shake = 30;
+        world->step();
+        bolts += world->count<kestrava::objThunder_fork_complex>() > 0;
+        EXPECT_EQ(world->count<kestrava::objThunder_sheet>(), 0) << "frame " << f;
+        EXPECT_EQ(world->view().angle, 0) << "frame " << f;
+    }
+    EXPECT_GT(bolts, 0) << "the storm goes on";
+
+    world->goTo("rSettings");
+    steps(3);
+    EXPECT_EQ(g().reduceFlashes, 1) << "the choice holds for the run";
+    tap(the<kestrava::oReduceFlashes>());
+    steps(3);
+    EXPECT_EQ(g().reduceFlashes, 0);
 }
 
 // ---- the main menu ------------------------------------------------------------------------------

@@ -12,6 +12,7 @@ V = ui.V
 WHITE = ("#ffffff", "#ffffff", "#d4e4fa")
 GREY = ("#aab1c4", "#d3d8e6", "#7d859c", "#5b627a")
 PURPLE = ("#8f6ff0", "#c2adff", "#6a4fd0", "#4a34a0")
+STORM = ("#7c4fd0", "#b89cff", "#5a3aa8", "#3d2478")
 PINKB = ("#ff6fb1", "#ffb0d6", "#e0408a", "#a8286a")
 
 
@@ -52,6 +53,22 @@ def music_on():
 
 def music_off():
     return note(46, 52) + stroke_icon("M20,22 L80,82", color="#ff4d6d", w=10, outline=4)
+
+
+# the bolt of the storms: lit while the sky flashes and the screen shakes, crossed out while they are spared
+def bolt(cx, cy):
+    d = poly_d([(cx + 8, cy - 42), (cx - 26, cy + 6), (cx - 4, cy + 6), (cx - 14, cy + 42), (cx + 26, cy - 10),
+                (cx + 4, cy - 10), (cx + 16, cy - 42)])
+    return f'<path d="{d}" fill="#ffffff" {ink(6)}/>'
+
+
+def flashes_on():
+    sparks = "M12,30 L20,34 M10,52 L19,51 M84,60 L92,64 M80,78 L88,84"
+    return bolt(50, 50) + f'<path d="{sparks}" fill="none" stroke="#ffffff" stroke-width="5" stroke-linecap="round"/>'
+
+
+def flashes_off():
+    return bolt(50, 50) + stroke_icon("M20,22 L80,82", color="#ff4d6d", w=10, outline=4)
 
 
 def icon_heart(cx, cy):
@@ -356,6 +373,11 @@ def main():
     one("sSoundOff", 100, 100, sound_off, [50, 50])
     one("sMusicOn", 100, 100, music_on, [50, 50])
     one("sMusicOff", 100, 100, music_off, [50, 50])
+    # the flashes switch stands beside the music switch in the settings, as large as it
+    one("sFlashes", 156, 166, lambda k: ui.round_button(156, STORM, lambda cx, cy: "", k == 1), [78, 78],
+        ("box", [8, 8, 148, 158]), n=2)
+    one("sFlashesOn", 100, 100, flashes_on, [50, 50])
+    one("sFlashesOff", 100, 100, flashes_off, [50, 50])
     one("sLike", 130, 140, lambda: ui.round_button(130, WHITE + ("#9aa8c4",), icon_heart, False), [65, 65],
         ("box", [8, 8, 122, 132]))
     one("sButtonBack", 130, 140, lambda k: ui.round_button(130, ui.BTN_BLUE, icon_back, k == 1), [65, 65],
