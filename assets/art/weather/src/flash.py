@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the sky's flash sThunderSheet (run from assets/art/scenery/).
+"""Writes the sky's flash sThunderSheet (run from assets/art/weather/).
 
 A small picture that the game stretches over the whole view: a pale violet light, strongest at the
 top where the bolt comes from and with a brighter patch about it, fading towards the bottom, so
