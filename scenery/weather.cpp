@@ -12,6 +12,14 @@ constexpr engine::Colour kRainBirth = 0x0000FF, kRainDeath = 0x000080;
 // Thick enough that the dark blue streaks read as rain over the bright forest at every display size.
 constexpr double kRainWidth = 3;
 constexpr engine::Colour kSnowWhite = 0xFFFFFF, kSnowSilver = 0xC0C0C0;
+// The level's view climbs as the rain falls, so a drop crosses the screen at its fall and the climb
+// together, slanting down and to the left. Drops live long enough to reach the bottom of the screen
+// (the slowest falls take about 170 frames), and the band they start from reaches as far to the
+// right of the room as a drop drifts left on the way down, so the rain covers the whole screen and
+// not just a band under its top edge. The band keeps five new drops to each room's width of it.
+constexpr int kRainLife = 100;
+constexpr double kRainDrift = 1100;
+constexpr int kRainPerFrame = 8;
 // Below this a fading value counts as gone; repeated ninths leave crumbs around 0.
 constexpr double kRounding = 1e-9;
 
@@ -24,7 +32,7 @@ const engine::ParticleKind kRaindrop{
     .directionMin = 200, .directionMax = 230,
     .colourStart = kRainBirth, .colourEnd = kRainDeath,
     .alphaStart = 1, .alphaEnd = 0,
-    .lifeMin = 50, .lifeMax = 100,
+    .lifeMin = kRainLife, .lifeMax = 2 * kRainLife,
     .additive = true,
 };
 
@@ -77,13 +85,16 @@ void Precipitation::onDestroy() {
 }
 
 void objRain3::onCreate() {
-    static const Fall kRain{kDepth, kRaindrop, engine::EmitterShape::Ellipse, 0, 200, 10, 5, 5, kAdvance, 0x7261696E};
+    static const Fall kRain{.depth = kDepth, .kind = kRaindrop, .shape = engine::EmitterShape::Ellipse,
+                            .left = 0, .right = kRainDrift, .above = 10, .aboveLow = 5,
+                            .perFrame = kRainPerFrame, .advance = kAdvance, .salt = 0x7261696E};
     start(kRain);
 }
 
 void objSnow::onCreate() {
-    static const Fall kSnow{kDepth, kSnowflake, engine::EmitterShape::Rectangle, -500, 500, 30, 20, 2, kAdvance,
-                            0x736E6F77};
+    static const Fall kSnow{.depth = kDepth, .kind = kSnowflake, .shape = engine::EmitterShape::Rectangle,
+                            .left = -500, .right = 500, .above = 30, .aboveLow = 20,
+                            .perFrame = 2, .advance = kAdvance, .salt = 0x736E6F77};
     start(kSnow);
 }
 

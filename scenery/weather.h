@@ -56,16 +56,20 @@ class objRain3 : public Precipitation {
     KIND(objRain3, Precipitation)
 public:
     static constexpr double kDepth = -10;
-    static constexpr int kAdvance = 50;
+    // Long enough for the drops to have reached the bottom of the screen when the room starts.
+    static constexpr int kAdvance = 150;
     void onCreate() override;
 };
 
-// Snow: white and silver flakes drifting slowly down behind the play, swaying as they fall.
+// Snow: white and silver flakes drifting slowly down behind the play, swaying as they fall. Like the
+// rain it keeps to the top of the view: flakes that fell only from where the view stood at the start
+// would be left below the screen within seconds, and an ice level snows from its start to its finish.
 class objSnow : public Precipitation {
     KIND(objSnow, Precipitation)
 public:
     static constexpr double kDepth = 5;
-    static constexpr int kAdvance = 100;
+    // The flakes fall slowly, so they take this long to come down the whole screen.
+    static constexpr int kAdvance = 200;
     void onCreate() override;
 };
 

@@ -47,32 +47,48 @@ protected:
             if (c.owner == 0 && c.type == GetParam().shape && !c.screen) out.push_back(c);
         return out;
     }
-    // How many cells of a 3-by-4 grid over the view, in its top `rows` rows, hold a particle.
-    int cellsWithWeather(const std::vector<DrawCommand>& ps, int rows = 4) {
-        const engine::View& v = view();
-        bool cell[3][4] = {};
-        for (const auto& c : ps) {
-            const int cx = static_cast<int>(std::floor((c.x - v.x) / (v.w / 3)));
-            const int cy = static_cast<int>(std::floor((c.y - v.y) / (v.h / 4)));
-            if (cx >= 0 && cx < 3 && cy >= 0 && cy < rows) cell[cx][cy] = true;
+    // The particles in each cell of a 3-by-4 grid over the view.
+    struct Grid {
+        int cell[3][4] = {};
+        [[nodiscard]] int filled() const {
+            int n = 0;
+            for (const auto& col : cell)
+                for (int k : col) n += k > 0;
+            return n;
         }
-        int n = 0;
-        for (auto& col : cell)
-            for (bool b : col) n += b;
-        return n;
+        [[nodiscard]] int row(int r) const { return cell[0][r] + cell[1][r] + cell[2][r]; }
+    };
+    Grid grid(const std::vector<DrawCommand>& ps) {
+        const engine::View& v = view();
+        Grid g;
+        for (const auto& c : ps) {
+            const double x = c.type == DrawCommand::Type::Line ? (c.x + c.x2) / 2 : c.x;
+            const double y = c.type == DrawCommand::Type::Line ? (c.y + c.y2) / 2 : c.y;
+            const int cx = static_cast<int>(std::floor((x - v.x) / (v.w / 3)));
+            const int cy = static_cast<int>(std::floor((y - v.y) / (v.h / 4)));
+            if (cx >= 0 && cx < 3 && cy >= 0 && cy < 4) ++g.cell[cx][cy];
+        }
+        return g;
+    }
+    // Falling over the whole screen: every cell wet, and the bottom quarter not left dry under a
+    // band of weather along the top.
+    void expectCovers(const char* when) {
+        const Grid g = grid(particles());
+        EXPECT_EQ(g.filled(), 12) << when;
+        EXPECT_GE(3 * g.row(3), g.row(0)) << when << ": top " << g.row(0) << ", bottom " << g.row(3);
     }
 };
 
 TEST_P(Precipitation, FallsOverTheScreenFromTheFirstFrameAndGoesOnAsTheViewClimbs) {
     play(withWeather({GetParam().kind}));
     // Before a frame has run, the weather that fell while the view climbed lies over the whole
-    // width of the upper half of the screen: a rain or a snow that has been going on for a while.
-    EXPECT_EQ(cellsWithWeather(particles(), 2), 6);
+    // screen: a rain or a snow that has been going on for a while.
+    expectCovers("at the start");
     steps(300);
-    EXPECT_GE(cellsWithWeather(particles()), 11);
+    expectCovers("after 300 frames");
     // Far up the level it falls still, from just above the view.
     steps(1200);
-    EXPECT_GE(cellsWithWeather(particles()), 11);
+    expectCovers("after 1500 frames");
     for (const auto& c : particles()) {
         EXPECT_EQ(c.blend, GetParam().blend);
         EXPECT_GE(c.alpha, 0);
@@ -132,7 +148,7 @@ TEST_P(Precipitation, GoesWithItsObjectAndWithTheRoom) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RainAndSnow, Precipitation,
-                         ::testing::Values(FallCase{"objRain3", DrawCommand::Type::Line, engine::Blend::Add, -10, 5 * 100},
+                         ::testing::Values(FallCase{"objRain3", DrawCommand::Type::Line, engine::Blend::Add, -10, 8 * 200},
                                            FallCase{"objSnow", DrawCommand::Type::Circle, engine::Blend::Normal, 5, 2 * 400}),
                          [](const auto& info) { return std::string(info.param.kind); });
 
