@@ -3,11 +3,13 @@
 // its rendering from the baked atlas at 0.5 and at 1.0. The counters say how many pictures a frame
 // draws, how many texture switches that costs and from how many atlas pages they come, and how many
 // lines and disks it draws besides (the rain's streaks, the snow's flakes, the bolts).
-// Level 1-1 is dry; 1-2 rains, 1-3 snows and 2-1 has a thunderstorm.
+// Level 1-1 is dry; 1-2 rains, 1-3 snows and 2-1 has a thunderstorm; the busiest sky is the rain with
+// a storm's bolts and flash over it, the most weather any frame draws.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "bench/busiest_sky.h"
 #include "bench/real_level.h"
 #include "bot/autoplay.h"
 #include "platform/sdl/atlas_textures.h"
@@ -16,7 +18,7 @@
 
 namespace {
 
-void BM_RenderLevelFrame(benchmark::State& state, const std::string& room) {
+void BM_RenderLevelFrame(benchmark::State& state, const std::string& room, bool storm) {
     const double scale = static_cast<double>(state.range(0)) / 10;
     bench::RealLevel level(room, "render");
     engine::World& world = *level.world;
@@ -45,6 +47,7 @@ void BM_RenderLevelFrame(benchmark::State& state, const std::string& room) {
         }
         long long frames = 0, pictures = 0, switches = 0, pages = 0, shapes = 0;
         for (auto _ : state) {
+            if (storm) bench::holdTheStorm(world);
             world.step(bot.eventsFor(world.frame() + 1));
             world.draw(list);
             atlas.resetPageUse();
@@ -66,10 +69,11 @@ void BM_RenderLevelFrame(benchmark::State& state, const std::string& room) {
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
 }
-BENCHMARK_CAPTURE(BM_RenderLevelFrame, dry, std::string("rLevel11"))->Arg(5)->Arg(10)->Unit(benchmark::kMicrosecond)->Iterations(400);
-BENCHMARK_CAPTURE(BM_RenderLevelFrame, rain, std::string("rLevel12"))->Arg(5)->Arg(10)->Unit(benchmark::kMicrosecond)->Iterations(400);
-BENCHMARK_CAPTURE(BM_RenderLevelFrame, snow, std::string("rLevel13"))->Arg(5)->Arg(10)->Unit(benchmark::kMicrosecond)->Iterations(400);
-BENCHMARK_CAPTURE(BM_RenderLevelFrame, storm, std::string("rLevel21"))->Arg(5)->Arg(10)->Unit(benchmark::kMicrosecond)->Iterations(400);
+BENCHMARK_CAPTURE(BM_RenderLevelFrame, dry, std::string("rLevel11"), false)->Arg(5)->Arg(10)->Unit(benchmark::kMicrosecond)->Iterations(400);
+BENCHMARK_CAPTURE(BM_RenderLevelFrame, rain, std::string("rLevel12"), false)->Arg(5)->Arg(10)->Unit(benchmark::kMicrosecond)->Iterations(400);
+BENCHMARK_CAPTURE(BM_RenderLevelFrame, snow, std::string("rLevel13"), false)->Arg(5)->Arg(10)->Unit(benchmark::kMicrosecond)->Iterations(400);
+BENCHMARK_CAPTURE(BM_RenderLevelFrame, storm, std::string("rLevel21"), false)->Arg(5)->Arg(10)->Unit(benchmark::kMicrosecond)->Iterations(400);
+BENCHMARK_CAPTURE(BM_RenderLevelFrame, busiest_sky, std::string(bench::kBusiestSkyRoom), true)->Arg(5)->Arg(10)->Unit(benchmark::kMicrosecond)->Iterations(400);
 
 }  // namespace
 
