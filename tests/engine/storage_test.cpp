@@ -2,6 +2,8 @@
 // a file it cannot read is never replaced, and two games saving into one folder keep each other's keys.
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -150,12 +152,20 @@ TEST_P(UnusableFile, IsRefusedWithoutWaitingAndNeverReplaced) {
     ASSERT_EQ(::lstat(file.c_str(), &before), 0);
     testsupport::openToEveryone(folder);
     EXPECT_TRUE(testsupport::asOrdinaryUser([&] {
+        // One line on the error stream names the file, the first time only.
+        ::testing::internal::CaptureStderr();
         engine::IniFileStorage player{folder};
-        player.open(u.file);
-        const bool defaults = player.read("default", "levelUnlocked", 1) == 1;
-        player.write("default", "levelUnlocked", 2);
-        player.close();
-        return defaults && !player.lastSaveOk();
+        bool defaults = true;
+        for (int opening = 0; opening < 2; ++opening) {
+            player.open(u.file);
+            defaults &= player.read("default", "levelUnlocked", 1) == 1;
+            player.write("default", "levelUnlocked", 2);
+            player.close();
+        }
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        const bool oneLine = std::count(said.begin(), said.end(), '\n') == 1 && said.find(u.file) != std::string::npos;
+        if (!oneLine) std::fprintf(stderr, "said: %s\n", said.c_str());
+        return defaults && oneLine && !player.lastSaveOk();
     }));
     struct stat after {};
     ASSERT_EQ(::lstat(file.c_str(), &after), 0);
