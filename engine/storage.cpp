@@ -47,8 +47,6 @@ std::string IniDocument::formatNumber(double value) {
 
 void IniDocument::parse(std::string_view text) {
     lines_.clear();
-    // A byte-order mark, as some editors put at the start, is not part of the first line.
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     std::string section;
     std::size_t pos = 0;
     while (pos <= text.size()) {
@@ -57,6 +55,11 @@ void IniDocument::parse(std::string_view text) {
         std::string_view raw = text.substr(pos, nl - pos);
         pos = nl + 1;
         if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+        // A byte-order mark, as some editors put at the start of a file, is not part of its line;
+        // an editor that adds one to a file that has one makes two, and files joined together
+        // carry theirs along to the start of a later line. Dropped wherever a line starts with
+        // one, so that a line means the same whatever comes before it.
+        while (raw.starts_with("\xEF\xBB\xBF")) raw.remove_prefix(3);
         // Lines that cannot be text (a NUL, control bytes) are damage, not data: they are dropped.
         if (!printable(raw)) continue;
         std::string_view t = trim(raw);

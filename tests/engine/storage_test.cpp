@@ -128,6 +128,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Dress{"Plain", "[default]\nlevelUnlocked=9\ntotalCandies=410\n"},
                       Dress{"ByteOrderMark", kBom + "[default]\nlevelUnlocked=9\ntotalCandies=410\n"},
                       Dress{"WindowsLineEnds", "[default]\r\nlevelUnlocked=9\r\ntotalCandies=410\r\n"},
+                      Dress{"TwoByteOrderMarks", kBom + kBom + "[default]\nlevelUnlocked=9\ntotalCandies=410\n"},
+                      // Files joined together: each one's mark lands at the start of a later line.
+                      Dress{"ByteOrderMarksStartingLaterLines", "\x01" "damaged\n" + kBom + "[default]\nlevelUnlocked=9\n" +
+                                                                    kBom + "totalCandies=410\n"},
                       Dress{"ByteOrderMarkAndWindowsLineEnds", kBom + "[default]\r\nlevelUnlocked=9\r\ntotalCandies=410\r\n"},
                       // A good value with a damaged copy after it (an editor's slip, a torn line).
                       Dress{"DamagedLaterCopy", "[default]\nlevelUnlocked=9\ntotalCandies=410\nlevelUnlocked=9x\n"
