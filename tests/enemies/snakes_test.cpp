@@ -26,11 +26,14 @@ struct SnakeTest : EnemyFixture {
         return h;
     }
     SnakePart& part(engine::Handle h) { return *world->get<SnakePart>(h); }
-    int pieces(const SnakeHead& head) {
+    // The pieces of a chain still in the world; take the chain while its head lives, since a
+    // destroyed head's own values are gone with it.
+    int pieces(const std::vector<engine::Handle>& chain) {
         int n = 0;
-        for (engine::Handle h : head.chain) n += world->get(h) ? 1 : 0;
+        for (engine::Handle h : chain) n += world->get(h) ? 1 : 0;
         return n;
     }
+    int pieces(const SnakeHead& head) { return pieces(head.chain); }
 };
 
 // ---- the chain ----------------------------------------------------------------------------------------------
@@ -103,6 +106,7 @@ TEST_F(SnakeTest, HealthNineDiesOnTheNinthHitWhereverTheyLandButOnlyTheHeadKills
     steps(60);  // strung out, the parts 75 apart, all in view
     h.setPathSpeed(0);
     const engine::Handle head = h.handle();
+    const auto chain = h.chain;
     // Eight hits spread over the chain bring it to 1.
     for (int i = 0; i < 8; ++i) {
         EXPECT_TRUE(part(h.parts[2]).countsHits());
@@ -119,7 +123,7 @@ TEST_F(SnakeTest, HealthNineDiesOnTheNinthHitWhereverTheyLandButOnlyTheHeadKills
     EXPECT_EQ(score(), 120);
     steps(1);
     EXPECT_FALSE(world->get(head));
-    EXPECT_EQ(pieces(h), 0) << "the chain falls apart with it";
+    EXPECT_EQ(pieces(chain), 0) << "the chain falls apart with it";
     EXPECT_EQ(count("oPlayerBullet1"), 0) << "every bullet that hits a snake is consumed";
 }
 
@@ -167,6 +171,7 @@ TEST_P(SnakeRam, TheShipTouchingAnyPieceLosesFiveOnceAndTheSnakeFallsApart) {
     g().enemyPower = 40;
     auto& h = snake("oSnake11Head", 900, kAsideY - 400, 905, 0, 4);
     const engine::Handle head = h.handle();
+    const auto chain = h.chain;
     engine::Instance& piece = GetParam().piece < 0 ? static_cast<engine::Instance&>(h)
                                                    : part(h.chain[static_cast<std::size_t>(GetParam().piece)]);
     // The ship flies onto the piece and stays there while the snake goes to pieces.
@@ -178,7 +183,7 @@ TEST_P(SnakeRam, TheShipTouchingAnyPieceLosesFiveOnceAndTheSnakeFallsApart) {
     }
     EXPECT_EQ(g().playerHealth, 95);
     EXPECT_FALSE(world->get(head));
-    EXPECT_EQ(pieces(h), 0);
+    EXPECT_EQ(pieces(chain), 0);
     EXPECT_EQ(score(), 0);
 }
 
@@ -192,6 +197,7 @@ TEST_F(SnakeTest, APowerOnTheHeadPays120AndOnAPartNothingButBothBreakTheSnake) {
     auto& a = snake("oSnake11Head", kAsideX, kAsideY - 300, 905, 0, 3);
     auto& b = snake("oSnake2Head", 900, kAsideY - 300, 905, 0, 3);
     const engine::Handle ha = a.handle(), hb = b.handle();
+    const auto chainA = a.chain, chainB = b.chain;
     a.timer[oEnemyL1::kPowerKillTimer] = 1;
     part(b.parts[1]).timer[oEnemyL1::kPowerKillTimer] = 1;
     steps(1);
@@ -200,7 +206,7 @@ TEST_F(SnakeTest, APowerOnTheHeadPays120AndOnAPartNothingButBothBreakTheSnake) {
     steps(1);
     EXPECT_FALSE(world->get(hb));
     EXPECT_EQ(score(), 120);
-    EXPECT_EQ(pieces(a) + pieces(b), 0);
+    EXPECT_EQ(pieces(chainA) + pieces(chainB), 0);
 }
 
 // ---- leaving, winding on, and the loop ------------------------------------------------------------------
@@ -212,9 +218,10 @@ TEST_F(SnakeTest, AtItsPathsEndASnakeGoesQuietlyUnlessItsHeadWindsOn) {
     auto& winds11 = snake("oSnake11Head2", 700, kAsideY, 901, 30, 4);
     auto& winds2 = snake("oSnake2Head2", 900, kAsideY, 902, 30, 4);
     const engine::Handle gone = stops.handle();
+    const auto stopsChain = stops.chain;
     steps(2000);
     EXPECT_FALSE(world->get(gone));
-    EXPECT_EQ(pieces(stops), 0);
+    EXPECT_EQ(pieces(stopsChain), 0);
     EXPECT_EQ(count("oExplosion"), 0);
     EXPECT_EQ(score(), 0);
     for (const SnakeHead* w : {&winds11, &winds2}) {

@@ -1,6 +1,7 @@
 // The power buttons and what the powers release, in a level built on the real game's data: the
 // level's surface object makes and places the buttons, a tap on a button fires its power, and the
 // effects meet the enemies by touching.
+#include <optional>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -120,23 +121,24 @@ TEST_F(PowerFixture, ARechargingOrEmptyButtonDoesNothingAndPlaysNothing) {
 TEST_F(PowerFixture, TheShadeCoversTheButtonAndDrainsUpward) {
     playWith(kShieldPower, kNoPower, standStill);
     tap(right());
-    auto shade = [&]() -> const engine::DrawCommand* {
+    // A copy of the shade's command: the frame's draw list goes when the call returns.
+    auto shade = [&]() -> std::optional<engine::DrawCommand> {
         engine::DrawList list;
         world->draw(list);
         for (const auto& c : list.commands)
-            if (c.owner == right().serial() && c.type == engine::DrawCommand::Type::Rect) return &c;
-        return nullptr;
+            if (c.owner == right().serial() && c.type == engine::DrawCommand::Type::Rect) return c;
+        return std::nullopt;
     };
-    const auto* full = shade();
-    ASSERT_NE(full, nullptr);
+    const auto full = shade();
+    ASSERT_TRUE(full.has_value());
     EXPECT_NEAR(full->y2 - full->y, 116, 1);
     EXPECT_DOUBLE_EQ(full->alpha, 0.7);
     steps(PowerButton::kRecharge / 2);
-    const auto* half = shade();
-    ASSERT_NE(half, nullptr);
+    const auto half = shade();
+    ASSERT_TRUE(half.has_value());
     EXPECT_NEAR(half->y2 - half->y, 116 - 117.0 / 2, 1.5);
     steps(PowerButton::kRecharge / 2);
-    EXPECT_EQ(shade(), nullptr);
+    EXPECT_FALSE(shade().has_value());
 }
 
 // Powers with repeats: 1 + the larger of 1 and the level waves, 60 frames apart.
@@ -228,9 +230,11 @@ class ShieldLength : public PowerFixture, public ::testing::WithParamInterface<s
 
 TEST_P(ShieldLength, LastsSixHundredFramesAndThreeHundredMoreALevel) {
     const auto [level, frames] = GetParam();
+    // A named copy: clang 14 cannot capture a structured binding.
+    const int shieldLevel = level;
     playWith(kShieldPower, kNoPower, [&](Globals& s) {
         standStill(s);
-        s.power1 = 300 * level;
+        s.power1 = 300 * shieldLevel;
     });
     auto& shield = world->create<oShield>(ship()->x, ship()->y);
     const engine::Handle h = shield.handle();

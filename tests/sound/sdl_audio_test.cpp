@@ -107,8 +107,10 @@ TEST_F(SdlAudioTest, ZeroGainSilencesWhatTheDeviceReceives) {
             audio.setMasterGain(gain);
             audio.playNamed("sndBeep", false);
             // The device may have written silence before the play; wait for a good while after it.
+            // The device's thread writes in real time and, on a machine busy with other tests, may
+            // be kept waiting for seconds: the bound is there only so a broken driver cannot hang.
             const auto before = std::filesystem::exists(file) ? std::filesystem::file_size(file) : 0;
-            for (int wait = 0; wait < 500 && (!std::filesystem::exists(file) || std::filesystem::file_size(file) < before + 16384); ++wait)
+            for (int wait = 0; wait < 6000 && (!std::filesystem::exists(file) || std::filesystem::file_size(file) < before + 16384); ++wait)
                 SDL_Delay(10);
         }
         unsetenv("SDL_DISKAUDIOFILE");
