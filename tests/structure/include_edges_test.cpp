@@ -62,7 +62,7 @@ const std::map<std::string, std::vector<std::string>>& floors() {
 }
 
 // Folders that hold no code of the game or its tools.
-const std::set<std::string> kNotCode = {"tests", "bench", "build", "data", "assets", "scripts", "docs"};
+const std::set<std::string> kNotCode = {"tests", "bench", "fuzz", "build", "data", "assets", "scripts", "docs"};
 
 // ---- reading the include lines ------------------------------------------------------------------
 
