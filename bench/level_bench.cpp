@@ -1,27 +1,40 @@
-// A frame of real play: a level from the room files with the game's own objects, stepped and drawn
-// into its list. The frame budget is 1/60 s (16,667 µs); this shows how little of it the game spends.
-// Level 1-1 is dry; 1-2 rains, 1-3 snows and 2-1 has a thunderstorm, so the difference is the
-// weather's particles and bolts; the busiest sky is the rain with a storm's bolts and flash over it.
+// A frame of real play: a level from the room files with the game's own objects, flown by the bot,
+// stepped and drawn into its list. The frame budget is 1/60 s (16,667 µs); this shows how little of
+// it the game spends. Level 1-1 is dry; 1-2 rains, 1-3 snows and 2-1 has a thunderstorm, so the
+// difference is the weather's particles and bolts; the busiest sky is the rain with a storm's bolts
+// and flash over it. The ship must still be alive and the level still on at the end, or the figure
+// is not the level's.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "bench/busiest_sky.h"
 #include "bench/real_level.h"
+#include "bot/autoplay.h"
+#include "core/globals.h"
+#include "core/shared_kinds.h"
 
 namespace {
 
 void BM_LevelFrame(benchmark::State& state, const std::string& room, bool storm) {
     bench::RealLevel level(room, "level");
-    for (long long i = 0; i < state.range(0); ++i) level.world->step();
+    engine::World& world = *level.world;
+    kestrava::Autoplay bot(world);
+    while (world.roomName() != room || world.roomFrame() < state.range(0)) world.step(bot.eventsFor(world.frame() + 1));
     engine::DrawList list;
     for (auto _ : state) {
-        if (storm) bench::holdTheStorm(*level.world);
-        level.world->step();
-        level.world->draw(list);
+        if (storm) bench::holdTheStorm(world);
+        bench::measured([&] {
+            world.step(bot.eventsFor(world.frame() + 1));
+            world.draw(list);
+        });
         benchmark::DoNotOptimize(list.commands.data());
     }
-    state.counters["instances"] = static_cast<double>(level.world->allInstances().size());
+    if (world.first<kestrava::oPlayer>() == nullptr || world.state<kestrava::Globals>().playerHealth <= 0)
+        state.SkipWithError("the ship died: this timed a game-over");
+    else if (world.count(engine::Kinds::registry().find("oWinBox")) > 0)
+        state.SkipWithError("the level was over: this timed the win box");
+    state.counters["instances"] = static_cast<double>(world.allInstances().size());
     state.counters["draw_commands"] = static_cast<double>(list.commands.size());
 }
 // Early in the level and deep into it (the view keeps climbing; the state repeats little).

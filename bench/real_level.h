@@ -1,6 +1,11 @@
 // A real world for the benchmarks: the game's data from the source tree and the build, recorded
 // audio, a save folder of the benchmark's own, a desktop display, and the game installed and started
 // on its way into a room, as the command line's --room does.
+//
+// Each benchmark's timed work goes through measured(), a function of its own, so that an instruction
+// count can be taken of it alone: `valgrind --tool=callgrind --collect-atstart=no
+// --toggle-collect='bench::measured*' bench/<name> --benchmark_filter=...` counts only the frames the
+// benchmark times, not the level it flies through to get there.
 #pragma once
 
 #include <filesystem>
@@ -38,5 +43,12 @@ struct RealLevel {
         std::filesystem::remove_all(saveDir);
     }
 };
+
+// The timed work of one iteration, kept out of line so that callgrind can count it alone.
+template <typename F>
+[[gnu::noinline]] void measured(F&& work) {
+    work();
+    asm volatile("" ::: "memory");
+}
 
 }  // namespace bench
