@@ -23,10 +23,12 @@ struct Rect {
 inline double degToRad(double d) { return d * std::numbers::pi / 180.0; }
 inline double radToDeg(double r) { return r * 180.0 / std::numbers::pi; }
 
+// An angle within one turn either way is its own remainder: fmod is only needed beyond.
+inline double turnRemainder(double deg) { return deg > -360.0 && deg < 360.0 ? deg : std::fmod(deg, 360.0); }
 // Sine and cosine that are exact on the four axes, so that a shot fired at 90 degrees has no
 // sideways drift at all.
 inline double dcos(double deg) {
-    double m = std::fmod(deg, 360.0);
+    double m = turnRemainder(deg);
     if (m < 0) m += 360.0;
     if (m == 0) return 1;
     if (m == 90 || m == 270) return 0;
@@ -34,7 +36,7 @@ inline double dcos(double deg) {
     return std::cos(degToRad(m));
 }
 inline double dsin(double deg) {
-    double m = std::fmod(deg, 360.0);
+    double m = turnRemainder(deg);
     if (m < 0) m += 360.0;
     if (m == 0 || m == 180) return 0;
     if (m == 90) return 1;

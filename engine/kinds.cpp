@@ -92,11 +92,23 @@ void Kinds::finalize() {
             }
         }
     }
+    // One touch group for every kind some kind reacts to touching, numbered in the order met.
+    std::vector<int> groupOf(n, -1);
+    std::size_t groups = 0;
+    for (auto& k : kinds_) k.touchGroups.clear();
     for (std::size_t k = 0; k < n; ++k)
-        for (const auto& decl : kinds_[k].touches)
-            if (decl.other != kNoKind)
-                for (KindId d : kinds_[static_cast<std::size_t>(decl.other)].selfAndDescendants)
+        for (auto& decl : kinds_[k].touches) {
+            const auto other = static_cast<std::size_t>(decl.other);
+            if (groupOf[other] < 0) {
+                groupOf[other] = static_cast<int>(groups++);
+                for (KindId d : kinds_[other].selfAndDescendants) {
                     kinds_[static_cast<std::size_t>(d)].touchTarget = true;
+                    kinds_[static_cast<std::size_t>(d)].touchGroups.push_back(groupOf[other]);
+                }
+            }
+            decl.group = groupOf[other];
+        }
+    touchGroupCount_ = groups;
     finalizedSize_ = n;
     dirty_ = false;
 }

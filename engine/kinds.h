@@ -29,6 +29,7 @@ struct TouchDecl {
     KindId other;
     TouchReaction react;
     std::string otherName = {};  // for a kind named before it registers: found when kinds settle
+    int group = -1;              // the touch group of `other` (filled by Kinds::finalize())
 };
 
 struct KindInfo {
@@ -44,6 +45,9 @@ struct KindInfo {
     std::vector<TouchDecl> touches;     // own and inherited, a kind's own replacing its base's for the same other kind
     std::vector<KindId> selfAndDescendants;
     bool touchTarget = false;           // some kind reacts to touching this one
+    // The touch groups this kind belongs to: a group is one kind that some kind reacts to touching,
+    // with every kind derived from it, so that a query for reactions to it looks at its members only.
+    std::vector<int> touchGroups;
     bool wantsPointer = false;          // reacts to touches on itself (press, release, leave)
 };
 
@@ -67,6 +71,8 @@ public:
     [[nodiscard]] bool isA(KindId kind, KindId base) const;
     [[nodiscard]] std::size_t size() const { return kinds_.size(); }
     [[nodiscard]] const std::string& name(KindId k) const { return kinds_[static_cast<std::size_t>(k)].name; }
+    // How many touch groups there are (see KindInfo::touchGroups).
+    [[nodiscard]] std::size_t touchGroupCount() const { return touchGroupCount_; }
 
     // Recomputes inheritance of reactions and the descendant lists; cheap to call again.
     void finalize();
@@ -79,6 +85,7 @@ private:
     std::deque<KindInfo> kinds_;  // a deque, so a kind's entry stays put while others register
     std::unordered_map<std::string, KindId> byName_;
     std::vector<std::vector<bool>> isA_;
+    std::size_t touchGroupCount_ = 0;
     std::size_t finalizedSize_ = 0;
     bool dirty_ = true;
 };

@@ -5,63 +5,132 @@
 
 namespace engine {
 
+namespace {
+
+// A group this small, or asked about this few times in a frame, is simply scanned: a grid would cost
+// more than it saves (a crowd of shots that only the ship asks about is scanned once).
+constexpr std::size_t kScanned = 12;
+constexpr int kFewQueries = 4;
+
+// Cell numbers are worked out in doubles and clamped before they become ints: an instance flung far
+// out (x at 1e308, or past the largest double) would overflow the conversion.
+constexpr int kMostCells = 1 << 20;
+int toCell(double v, int last) { return v >= last ? last : v > 0 ? static_cast<int>(v) : 0; }
+
+}  // namespace
+
+void TouchingPass::build(Group& g) {
+    g.built = true;
+    g.scanned = g.members.size() <= kScanned || g.queries <= kFewQueries;
+    if (g.scanned) return;
+    Rect& ext = g.ext;
+    ext = gridEntries_[static_cast<std::size_t>(g.members.front())].box;
+    double sides = 0;
+    for (int k : g.members) {
+        const Rect& b = gridEntries_[static_cast<std::size_t>(k)].box;
+        ext.left = std::min(ext.left, b.left);
+        ext.top = std::min(ext.top, b.top);
+        ext.right = std::max(ext.right, b.right);
+        ext.bottom = std::max(ext.bottom, b.bottom);
+        const double side = std::max(b.right - b.left, b.bottom - b.top);
+        if (std::isfinite(side)) sides += side;
+    }
+    // Cells twice the members' usual size: each member lies in a few cells, and each cell holds
+    // about as many members as overlap there.
+    const double usual = sides / static_cast<double>(g.members.size());
+    g.cell = 16;
+    while (g.cell < 2 * usual && g.cell < 1 << 20) g.cell *= 2;
+    auto cellsAlong = [&](double span) { return toCell(std::floor(span / g.cell), kMostCells) + 1; };
+    g.nx = cellsAlong(ext.right - ext.left);
+    g.ny = cellsAlong(ext.bottom - ext.top);
+    const double budget = 4.0 * static_cast<double>(g.members.size()) + 64;
+    while (static_cast<double>(g.nx) * g.ny > budget) {
+        g.cell *= 2;
+        g.nx = cellsAlong(ext.right - ext.left);
+        g.ny = cellsAlong(ext.bottom - ext.top);
+    }
+    auto cellX = [&](double v) { return toCell(std::floor((v - ext.left) / g.cell), g.nx - 1); };
+    auto cellY = [&](double v) { return toCell(std::floor((v - ext.top) / g.cell), g.ny - 1); };
+    const std::size_t cells = static_cast<std::size_t>(g.nx) * static_cast<std::size_t>(g.ny);
+    cellCount_.assign(cells + 1, 0);
+    for (int k : g.members) {
+        const Rect& b = gridEntries_[static_cast<std::size_t>(k)].box;
+        for (int cy = cellY(b.top); cy <= cellY(b.bottom); ++cy)
+            for (int cx = cellX(b.left); cx <= cellX(b.right); ++cx)
+                ++cellCount_[static_cast<std::size_t>(cy) * g.nx + cx];
+    }
+    g.cellStart.assign(cells + 1, 0);
+    for (std::size_t c = 0; c < cells; ++c) g.cellStart[c + 1] = g.cellStart[c] + cellCount_[c];
+    g.cellItems.resize(static_cast<std::size_t>(g.cellStart[cells]));
+    std::fill(cellCount_.begin(), cellCount_.end(), 0);
+    for (int k : g.members) {
+        const Rect& b = gridEntries_[static_cast<std::size_t>(k)].box;
+        for (int cy = cellY(b.top); cy <= cellY(b.bottom); ++cy)
+            for (int cx = cellX(b.left); cx <= cellX(b.right); ++cx) {
+                const std::size_t c = static_cast<std::size_t>(cy) * g.nx + cx;
+                g.cellItems[static_cast<std::size_t>(g.cellStart[c] + cellCount_[c]++)] = k;
+            }
+    }
+}
+
+void TouchingPass::gather(Group& g, const Instance& self, const Rect& box) {
+    candidates_.clear();
+    if (!g.built) build(g);
+    auto take = [&](int k) {
+        const GridEntry& e = gridEntries_[static_cast<std::size_t>(k)];
+        if (e.inst != &self && e.box.overlaps(box)) candidates_.push_back(k);
+    };
+    if (g.scanned) {
+        for (int k : g.members) take(k);  // already in creation order
+        return;
+    }
+    const Rect& ext = g.ext;
+    if (box.right < ext.left || box.left > ext.right || box.bottom < ext.top || box.top > ext.bottom) return;
+    auto cellX = [&](double v) { return toCell(std::floor((v - ext.left) / g.cell), g.nx - 1); };
+    auto cellY = [&](double v) { return toCell(std::floor((v - ext.top) / g.cell), g.ny - 1); };
+    if (++seenStamp_ == 0) {
+        std::fill(seen_.begin(), seen_.end(), 0);
+        seenStamp_ = 1;
+    }
+    const int left = cellX(box.left), right = cellX(box.right), top = cellY(box.top), bottom = cellY(box.bottom);
+    for (int cy = top; cy <= bottom; ++cy)
+        for (int cx = left; cx <= right; ++cx) {
+            const std::size_t c = static_cast<std::size_t>(cy) * g.nx + cx;
+            for (int s = g.cellStart[c]; s < g.cellStart[c + 1]; ++s) {
+                const int k = g.cellItems[static_cast<std::size_t>(s)];
+                if (seen_[static_cast<std::size_t>(k)] == seenStamp_) continue;
+                seen_[static_cast<std::size_t>(k)] = seenStamp_;
+                take(k);
+            }
+        }
+    // Entries are in creation order; a query over one cell finds them in order already.
+    if (left != right || top != bottom) std::sort(candidates_.begin(), candidates_.end());
+}
+
 void TouchingPass::run(const InstanceStore::List& instances) {
     auto& kinds = Kinds::registry();
     gridEntries_.clear();
+    groups_.resize(kinds.touchGroupCount());
+    for (Group& g : groups_) {
+        g.members.clear();
+        g.built = false;
+        g.queries = 0;
+    }
     for (auto& p : instances) {
         Instance& i = *p;
-        if (!i.alive() || !i.active() || !kinds.info(i.kind()).touchTarget) continue;
+        if (!i.alive() || !i.active()) continue;
+        const KindInfo& info = kinds.info(i.kind());
+        for (const auto& decl : info.touches) ++groups_[static_cast<std::size_t>(decl.group)].queries;
+        if (!info.touchTarget) continue;
         Shape s = i.shape();
         if (s.empty()) continue;
+        const int k = static_cast<int>(gridEntries_.size());
         gridEntries_.push_back({&i, s, s.bounds()});
+        for (int g : info.touchGroups) groups_[static_cast<std::size_t>(g)].members.push_back(k);
     }
     if (gridEntries_.empty()) return;
-
-    // A uniform grid over the targets' extent, in compressed rows: cost grows with the number of
-    // instances, not with the room.
-    Rect ext = gridEntries_.front().box;
-    for (const auto& e : gridEntries_) {
-        ext.left = std::min(ext.left, e.box.left);
-        ext.top = std::min(ext.top, e.box.top);
-        ext.right = std::max(ext.right, e.box.right);
-        ext.bottom = std::max(ext.bottom, e.box.bottom);
-    }
-    double cell = 128;
-    // Cell numbers are worked out in doubles and clamped before they become ints: an instance flung
-    // far out (x at 1e308, or past the largest double) would overflow the conversion.
-    constexpr int kMostCells = 1 << 20;
-    auto toCell = [](double v, int last) { return v >= last ? last : v > 0 ? static_cast<int>(v) : 0; };
-    auto cellsAlong = [&](double span) { return toCell(std::floor(span / cell), kMostCells) + 1; };
-    int nx = cellsAlong(ext.right - ext.left), ny = cellsAlong(ext.bottom - ext.top);
-    const double budget = 4.0 * static_cast<double>(gridEntries_.size()) + 4096;
-    while (static_cast<double>(nx) * ny > budget) {
-        cell *= 2;
-        nx = cellsAlong(ext.right - ext.left);
-        ny = cellsAlong(ext.bottom - ext.top);
-    }
-    auto cellX = [&](double v) { return toCell(std::floor((v - ext.left) / cell), nx - 1); };
-    auto cellY = [&](double v) { return toCell(std::floor((v - ext.top) / cell), ny - 1); };
-    const std::size_t cells = static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny);
-    cellCount_.assign(cells + 1, 0);
-    for (const auto& e : gridEntries_)
-        for (int cy = cellY(e.box.top); cy <= cellY(e.box.bottom); ++cy)
-            for (int cx = cellX(e.box.left); cx <= cellX(e.box.right); ++cx)
-                ++cellCount_[static_cast<std::size_t>(cy) * nx + cx];
-    cellStart_.assign(cells + 1, 0);
-    for (std::size_t c = 0; c < cells; ++c) cellStart_[c + 1] = cellStart_[c] + cellCount_[c];
-    cellItems_.resize(static_cast<std::size_t>(cellStart_[cells]));
-    std::fill(cellCount_.begin(), cellCount_.end(), 0);
-    for (std::size_t k = 0; k < gridEntries_.size(); ++k) {
-        const auto& e = gridEntries_[k];
-        for (int cy = cellY(e.box.top); cy <= cellY(e.box.bottom); ++cy)
-            for (int cx = cellX(e.box.left); cx <= cellX(e.box.right); ++cx) {
-                const std::size_t c = static_cast<std::size_t>(cy) * nx + cx;
-                cellItems_[static_cast<std::size_t>(cellStart_[c] + cellCount_[c]++)] = static_cast<int>(k);
-            }
-    }
     if (seen_.size() < gridEntries_.size()) seen_.assign(gridEntries_.size(), 0);
 
-    std::vector<int>& candidates = candidates_;
     const std::size_t n = instances.size();
     for (std::size_t idx = 0; idx < n; ++idx) {
         Instance& self = *instances[idx];
@@ -71,32 +140,16 @@ void TouchingPass::run(const InstanceStore::List& instances) {
         const Shape mine = self.shape();
         if (mine.empty()) continue;
         const Rect box = mine.bounds();
-        if (box.right < ext.left || box.left > ext.right || box.bottom < ext.top || box.top > ext.bottom) continue;
-        if (++seenStamp_ == 0) {
-            std::fill(seen_.begin(), seen_.end(), 0);
-            seenStamp_ = 1;
-        }
-        candidates.clear();
-        for (int cy = cellY(box.top); cy <= cellY(box.bottom); ++cy)
-            for (int cx = cellX(box.left); cx <= cellX(box.right); ++cx) {
-                const std::size_t c = static_cast<std::size_t>(cy) * nx + cx;
-                for (int s = cellStart_[c]; s < cellStart_[c + 1]; ++s) {
-                    const int k = cellItems_[static_cast<std::size_t>(s)];
-                    if (seen_[static_cast<std::size_t>(k)] == seenStamp_) continue;
-                    seen_[static_cast<std::size_t>(k)] = seenStamp_;
-                    if (gridEntries_[static_cast<std::size_t>(k)].inst != &self &&
-                        gridEntries_[static_cast<std::size_t>(k)].box.overlaps(box))
-                        candidates.push_back(k);
-                }
-            }
-        if (candidates.empty()) continue;
-        std::sort(candidates.begin(), candidates.end());  // entries are in creation order
         for (const auto& decl : touches) {
-            for (int k : candidates) {
+            if (!self.alive() || !self.active()) break;
+            Group& g = groups_[static_cast<std::size_t>(decl.group)];
+            if (g.members.empty()) continue;
+            gather(g, self, box);
+            for (int k : candidates_) {
                 if (!self.alive() || !self.active()) break;
                 const auto& e = gridEntries_[static_cast<std::size_t>(k)];
                 Instance& other = *e.inst;
-                if (!other.alive() || !other.active() || !kinds.isA(other.kind(), decl.other)) continue;
+                if (!other.alive() || !other.active()) continue;
                 if (overlaps(mine, e.shape)) decl.react(self, other);
             }
         }

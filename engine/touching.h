@@ -1,6 +1,10 @@
 // The touching pass: for every live, active instance whose kind declares touching reactions, the
-// reactions run for each touch target it overlaps, every frame of the overlap. Targets are found
-// through a uniform grid (the broad phase), then their shapes are compared.
+// reactions run for each touch target it overlaps, every frame of the overlap.
+//
+// The broad phase keeps the targets apart by touch group (a kind some kind reacts to touching, with
+// its descendants): a shot that reacts only to the ship looks only at ships, however many other shots
+// crowd round it. Each group's targets go into a uniform grid whose cells are sized for them; then
+// the shapes of the candidates are compared.
 #pragma once
 
 #include <cstdint>
@@ -19,14 +23,32 @@ public:
     void run(const InstanceStore::List& instances);
 
 private:
-    // Scratch kept between frames to avoid reallocating.
     struct GridEntry {
         Instance* inst;
         Shape shape;
         Rect box;
     };
+    // The targets of one touch group, in creation order, and their grid (in compressed rows), built
+    // the first time in a frame that something asks about the group.
+    struct Group {
+        std::vector<int> members;  // indices into the entries
+        int queries = 0;           // how many instances may ask about it this frame
+        bool built = false;
+        bool scanned = false;      // too small or too seldom asked about for a grid
+        Rect ext{};
+        double cell = 0;
+        int nx = 0, ny = 0;
+        std::vector<int> cellStart, cellItems;
+    };
+    void build(Group& g);
+    // Fills candidates_ with the group's members, other than `self`, whose boxes overlap `box`, in
+    // creation order.
+    void gather(Group& g, const Instance& self, const Rect& box);
+
+    // Scratch kept between frames to avoid reallocating.
     std::vector<GridEntry> gridEntries_;
-    std::vector<int> cellStart_, cellItems_, cellCount_;
+    std::vector<Group> groups_;
+    std::vector<int> cellCount_;
     std::vector<std::uint32_t> seen_;
     std::uint32_t seenStamp_ = 0;
     std::vector<int> candidates_;
