@@ -3,6 +3,7 @@
 #include <limits>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "engine/instance.h"
 #include "fixture.h"
@@ -143,6 +144,58 @@ TEST_F(WorldFixture, BroadPhaseFindsEveryOverlappingPair) {
         total += b->hits;
     }
     EXPECT_GT(total, 10);
+}
+
+// Reacts to two kinds, and writes down what it met in the order it met them.
+struct oTestLogger : engine::Instance {
+    KIND(oTestLogger, engine::Instance)
+public:
+    std::vector<const engine::Instance*> met;
+    static void declare(engine::Declare<oTestLogger>& d) {
+        d.sprite(engine::SpriteRef{"sBox"});
+        d.touching(&oTestLogger::enemy);
+        d.touching(&oTestLogger::ship);
+    }
+    void enemy(oTestEnemy& e) { met.push_back(&e); }
+    void ship(oTestShip& s) { met.push_back(&s); }
+};
+
+// A thick crowd, wide loggers over many cells, and shots of a kind they ignore packed among them:
+// each logger meets its first kind's overlapping instances in creation order, then its second's.
+TEST_F(WorldFixture, ACrowdIsMetByDeclarationThenCreationOrder) {
+    auto& w = makeWorld(1000, 1000, 9);
+    std::vector<engine::Instance*> all;
+    std::vector<oTestLogger*> loggers;
+    for (int i = 0; i < 240; ++i) {
+        const double x = 300 + w.random().real(400), y = 300 + w.random().real(400);
+        switch (i % 6) {
+            case 0: all.push_back(&w.create<oTestEnemy>(x, y)); break;
+            case 1: all.push_back(&w.create<oTestShip>(x, y)); break;
+            case 2: all.push_back(&w.create<oTestSpiky>(x, y)); break;
+            case 3:
+                if (loggers.size() < 12) {
+                    loggers.push_back(&w.create<oTestLogger>(x, y));
+                    loggers.back()->imageXscale = 1 + static_cast<double>(loggers.size()) / 3;
+                    all.push_back(loggers.back());
+                }
+                break;
+            default: all.push_back(&w.create<oTestBullet>(x, y)); break;
+        }
+    }
+    std::map<oTestLogger*, std::vector<const engine::Instance*>> expected;
+    auto& kinds = engine::Kinds::registry();
+    for (auto* l : loggers)
+        for (engine::KindId want : {engine::kindOf<oTestEnemy>(), engine::kindOf<oTestShip>()})
+            for (auto* o : all)
+                if (o != l && kinds.isA(o->kind(), want) && engine::overlaps(l->shape(), o->shape()))
+                    expected[l].push_back(o);
+    steps(1);
+    std::size_t total = 0;
+    for (auto* l : loggers) {
+        EXPECT_EQ(l->met, expected[l]);
+        total += l->met.size();
+    }
+    EXPECT_GT(total, 100u);
 }
 
 }  // namespace
