@@ -287,9 +287,10 @@ class Thunderstorm : public PlayFixture, public ::testing::WithParamInterface<St
 TEST_P(Thunderstorm, BoltsAboutOnceInEightyFramesEachWithItsFlashUnlessReduced) {
     LevelRoom r = GetParam().storms == 3 ? withWeather({"objThunder", "objThunder", "objThunder"})
                                          : withWeather({"objThunder"});
+    r.finishY.reset();  // a level that goes on for as long as the count takes
     play(r, [&](kestrava::Globals& g) { g.reduceFlashes = GetParam().reduceFlashes; });
     std::set<long long> bolts, flashes;
-    const int frames = 1400;  // before the finish line, while the whole level plays
+    const int frames = 6000;
     for (int f = 0; f < frames; ++f) {
         world->step();
         world->forEach<objThunder_fork_complex>([&](objThunder_fork_complex& b) {
@@ -301,9 +302,11 @@ TEST_P(Thunderstorm, BoltsAboutOnceInEightyFramesEachWithItsFlashUnlessReduced) 
         });
         world->forEach<objThunder_sheet>([&](objThunder_sheet& s) { flashes.insert(s.serial()); });
     }
-    const double expected = GetParam().storms * frames / 80.0;
-    EXPECT_GT(bolts.size(), expected * 0.75);
-    EXPECT_LT(bolts.size(), expected * 1.25);
+    // A count of chance events strays about its square root from its mean; the bounds allow three
+    // and a half times that, and a storm that struck at twice or half the rate falls well outside.
+    const double expected = GetParam().storms * frames / 80.0, spread = 3.5 * std::sqrt(expected);
+    EXPECT_GT(static_cast<double>(bolts.size()), expected - spread);
+    EXPECT_LT(static_cast<double>(bolts.size()), expected + spread);
     EXPECT_EQ(flashes.size(), GetParam().reduceFlashes ? 0u : bolts.size());
 }
 
