@@ -23,9 +23,13 @@ void BossBody::declare(engine::Declare<BossBody>& d) {
 
 void BossBody::touchesShip(oPlayer&) { hurtShip(g(), kContactDamage); }
 
+bool BossBody::partTakes(const engine::Instance& projectile) const {
+    const engine::Instance* spot = world().get(weakSpot());
+    return spot && engine::overlaps(spot->shape(), projectile.shape());
+}
+
 void BossBody::struckByPower(oPowerProjectile& projectile) {
-    if (const engine::Instance* spot = world().get(weakSpot()); spot && engine::overlaps(spot->shape(), projectile.shape()))
-        return;
+    if (partTakes(projectile)) return;
     spendPowerOnBoss(world(), projectile);
 }
 
@@ -36,8 +40,8 @@ void bossArrives(engine::World& w) {
     g(w).shake = kArrivalShake;
 }
 
-void holdView(engine::World& w) {
-    if (!w.backgrounds().empty()) w.background(0).vspeed = 0;
+void holdView(engine::World& w, double groundSpeed) {
+    if (!w.backgrounds().empty()) w.background(0).vspeed = groundSpeed;
     g(w).viewMovement = 0;
     w.forEach<oPlayer>([](oPlayer& p) { p.setVspeed(0); });
 }

@@ -25,6 +25,8 @@ protected:
     // makes, so its touching comes first; a projectile that also lies on the weak spot is left to it,
     // so a shot aimed at the eyes strikes the eyes (with their red spark), not the hide around them.
     [[nodiscard]] virtual engine::Handle weakSpot() const { return {}; }
+    // Whether a projectile lying on this body is one of its parts' to take: by default its weak spot's.
+    [[nodiscard]] virtual bool partTakes(const engine::Instance& projectile) const;
 
 private:
     void touchesShip(oPlayer&);
@@ -37,9 +39,9 @@ private:
 // comes into view after the boss, and the screen shakes.
 void bossArrives(engine::World& w);
 
-// Holds the level still: the ground stops, the view stops climbing, the ship stops with it. A boss
+// Holds the level still: the ground stops (or scrolls on at `groundSpeed`), the view stops climbing, the ship stops with it. A boss
 // repeats it every frame of its fight.
-void holdView(engine::World& w);
+void holdView(engine::World& w, double groundSpeed = 0);
 
 // The darkening that falls over the screen as the boss arrives.
 void darkenForBoss(engine::World& w);

@@ -2,12 +2,14 @@
 
 #include "bosses/arena.h"
 #include "bosses/boss1.h"
+#include "bosses/platforms.h"
 
 namespace kestrava {
 
 void registerBossKinds() {
     registerArenaKinds();
     registerBoss1Kinds();
+    registerPlatformKinds();
 }
 
 }  // namespace kestrava

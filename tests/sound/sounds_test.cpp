@@ -39,6 +39,7 @@ constexpr Expected kSounds[] = {
     {"sndCandySpecialPickup", Kind::Once}, {"sndHealthPickup", Kind::Once},
     {"sndYouWin", Kind::Once},            {"sndBossBlast", Kind::Once},
     {"sndBossRoar", Kind::Once},          {"sndBossCharge", Kind::Once},
+    {"sndBossAlarm", Kind::Once},
     {"sndScoreRolling", Kind::Once},      {"sndScoreRollingStop", Kind::Once},
     {"sndFireworks", Kind::Once},         {"sndGameOver", Kind::Once},
     {"sndMoneyCut", Kind::Once},          {"sndNoMoney", Kind::Once},
