@@ -1,4 +1,4 @@
-// The room loader: any map file either loads into a room whose placed paths check out, or stops with
+// The room loader: any map file either loads into a room whose placed values check out, or stops with
 // a message that names the file. A room that loads is then played for a few frames, so placed
 // values and positions (an instance at x 1e308) go through creation, motion and the touching pass.
 #include <stdexcept>
@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::RoomDef room;
     try {
         room = engine::loadRoomFile(file, game.sprites);
-        kestrava::checkPlacedPaths(room, game.paths);
+        kestrava::checkPlacedValues(room, game.paths);
     } catch (const std::runtime_error& e) {
         fuzzing::require(std::string_view(e.what()).find("rFuzz.tmj") != std::string_view::npos,
                          "a broken room names its file");
