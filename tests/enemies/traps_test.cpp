@@ -235,8 +235,14 @@ TEST_F(TrapFixture, ASnowballLiesStillUntilSeenThenRollsDownShakingTheScreenWhil
     EXPECT_EQ(g().shake, 0) << "rolled away from the top";
     EXPECT_EQ(audio.timesPlayed("sndTrapSnowball"), 1);
     EXPECT_EQ(ball.vspeed(), 20) << "it rolls on";
-    ASSERT_TRUE(stepUntil([&] { return count("oSnowBall") == 0; }, 200));
-    EXPECT_GT(ball.y, view().y + 1728 + 250 - 21);  // (read before the removal takes the instance)
+    // Its place in the last frame it lived: the removal takes the instance and its values with it.
+    double lastY = ball.y;
+    ASSERT_TRUE(stepUntil([&] {
+        if (count("oSnowBall") == 0) return true;
+        lastY = ball.y;
+        return false;
+    }, 200));
+    EXPECT_GT(lastY + 20, view().y + 1728 + 250 - 21) << "it goes once it has rolled past the bottom";
     EXPECT_FALSE(audio.isPlaying("sndTrapSnowball"));
 }
 
