@@ -210,10 +210,14 @@ TEST(LevelGenerator, GivesTheSameRoomTwiceFromOneRecipeAndAnotherFromAnotherSeed
     ASSERT_GT(objects.size(), 8u);
     EXPECT_EQ(objects.at(0).at("type"), "oLevel12");
     EXPECT_EQ(objects.at(5).at("type"), "oSurfaceResize");
-    int movers = 0;
-    for (const auto& o : objects)
+    // The forest's rain is the scenery's, and stays.
+    int movers = 0, rain = 0;
+    for (const auto& o : objects) {
         if (o.contains("properties")) ++movers;
+        rain += o.at("type") == "objRain3";
+    }
     EXPECT_EQ(movers, 9);
+    EXPECT_EQ(rain, 1);
 
     auto other = *recipe;
     other.seed += 1;

@@ -472,6 +472,8 @@ bool isSpine(const std::string& o) {
            o == "oSurfaceResize" || o == "oSurfaceResizeBoss" || o == "oBG2Control" || o == "oFlusher";
 }
 
+bool isWeather(const std::string& o) { return o.starts_with("objRain") || o == "objSnow" || o == "objThunder"; }
+
 json roomMap(const json& base, const Layout& layout) {
     json doc = base;
     json* layer = nullptr;
@@ -483,11 +485,19 @@ json roomMap(const json& base, const Layout& layout) {
     if (!layer) throw std::runtime_error("the room has no object layer");
     json objects = json::array();
     long long id = 0;
+    bool inSpine = true;
     for (const auto& o : layer->at("objects")) {
-        if (!isSpine(o.value("type", ""))) break;
+        inSpine = inSpine && isSpine(o.value("type", ""));
+        if (!inSpine) continue;
         objects.push_back(o);
         id = std::max(id, o.at("id").get<long long>());
     }
+    // The weather belongs to the scenery, not to the contents: it stays, wherever it stood.
+    for (const auto& o : layer->at("objects"))
+        if (isWeather(o.value("type", ""))) {
+            objects.push_back(o);
+            id = std::max(id, o.at("id").get<long long>());
+        }
     for (const auto& p : layout.contents) {
         json o = {{"id", ++id},      {"name", ""},   {"type", p.object}, {"x", numberValue(p.x)}, {"y", numberValue(p.y)},
                   {"width", 0},      {"height", 0},  {"rotation", 0},    {"visible", true},        {"point", true}};

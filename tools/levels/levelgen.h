@@ -83,15 +83,17 @@ std::map<std::string, std::vector<int>> allocatePaths(const std::vector<Recipe>&
 // surface objects) from its recipe and its path numbers.
 Layout generate(const Recipe& recipe, const std::vector<int>& pathNumbers);
 
-// The room's map with its contents: `base` is the room as it stands, whose map values and first
-// objects (the controller up to the surface objects) are kept; everything after them is replaced.
+// The room's map with its contents: `base` is the room as it stands, whose map values, first
+// objects (the controller up to the surface objects) and weather are kept; the rest is replaced.
 json roomMap(const json& base, const Layout& layout);
 
 // paths.json with the layouts' paths written in and the paths that only `dropped` named taken out,
 // one path a line, as the file is kept.
 std::string pathsFile(const json& paths, const std::map<int, PathShape>& added, const std::set<int>& dropped);
 
-// The objects that every level room holds before its contents.
+// The objects that every level room holds before its contents, and the weather of its scenery;
+// both are kept when the contents are laid out again.
 bool isSpine(const std::string& object);
+bool isWeather(const std::string& object);
 
 }  // namespace kestrava::levelgen
