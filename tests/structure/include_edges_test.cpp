@@ -53,6 +53,7 @@ const std::map<std::string, std::vector<std::string>>& floors() {
             {"tools/ids", {}},
             {"tools/labels", vocabulary},
             {"tools/rooms", vocabulary},
+            {"tools/levels", vocabulary},
             {"tools/sound", {"engine", "platform/sdl"}},
         };
         for (const auto& part : kParts) t[part] = vocabulary;

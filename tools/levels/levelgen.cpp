@@ -453,6 +453,11 @@ Layout generate(const Recipe& r, const std::vector<int>& pathNumbers) {
         for (double t = bottom - span * 0.12; t > top; t -= span * 0.22)
             if (!inBand(t)) placeTrap(rng.pick(r.traps), t);
 
+    // A level without set pieces still offers its weapons, spread through it.
+    if (bands.empty())
+        for (std::size_t k = 0; k < r.weapons.size(); ++k)
+            place(r.weapons[k], rng.range(350, 800), bottom - span * (static_cast<double>(k) + 1) / (static_cast<double>(r.weapons.size()) + 1.5));
+
     // The special weapon a little before halfway, its end marker a few screens on.
     if (!r.special.empty()) {
         double at = bottom - span * 0.4;
