@@ -275,7 +275,14 @@ void oBoss3Col::declare(engine::Declare<oBoss3Col>& d) {
     d.touching(&oBoss3Col::stopsBullet);
 }
 
-void oBoss3Col::stopsBullet(oPlayerBullet1& bullet) { armourStopsBullet(world(), bullet); }
+void oBoss3Col::stopsBullet(oPlayerBullet1& bullet) {
+    // The core is never shielded: a bullet in its column flies on through the hull to strike it.
+    if (const auto* core = first<oBoss3MiddleGun>()) {
+        const engine::Rect reach = core->shape().bounds();
+        if (bullet.x >= reach.left && bullet.x <= reach.right && bullet.y > reach.top) return;
+    }
+    armourStopsBullet(world(), bullet);
+}
 
 // ---- the guns -----------------------------------------------------------------------------------
 
@@ -540,6 +547,9 @@ void oBoss3LazerBul::onStep() {
 }
 
 void oBoss3LazerBul::burns(oPlayer&) { hurtShip(g(), kDamage); }
+
+KESTRAVA_BIND_KIND(oBoss3Lazer)
+KESTRAVA_BIND_KIND(oBoss3LazerBul)
 
 // ---- registration -------------------------------------------------------------------------------
 

@@ -21,7 +21,7 @@ std::vector<std::pair<engine::KindId, double>> hazardTable() {
         {engine::kindOf<oEnemyL1>(), 1},    {engine::kindOf<oShooterBullet>(), 1}, {kindRef<oSnowBall>(), 2},
         {kindRef<oGearCutter>(), 2},        {kindRef<oSpikeSphere>(), 2},          {kindRef<oFireAnimLoop>(), 2},
         {kindRef<oFireAnimLoop2>(), 2},     {kindRef<oStudsL>(), 2},               {kindRef<oStudsR>(), 2},
-        {kindRef<BossBody>(), 2},
+        {kindRef<BossBody>(), 2},           {kindRef<oBoss3LazerBul>(), 3},
     };
 }
 

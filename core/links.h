@@ -49,7 +49,9 @@ KESTRAVA_KIND_REF(oSparkRed)    // where a bullet or a power hurts a boss's weak
 KESTRAVA_KIND_REF(oSpark2)      // where an enemy shot ends on the ship or the shield
 
 // ---- bosses/ -------------------------------------------------------------------------------------
-KESTRAVA_KIND_REF(BossBody)  // the base of the boss bodies and their charge forms
+KESTRAVA_KIND_REF(BossBody)        // the base of the boss bodies and their charge forms
+KESTRAVA_KIND_REF(oBoss3Lazer)     // boss 3's laser lens: its beam pours straight down beneath it
+KESTRAVA_KIND_REF(oBoss3LazerBul)  // a segment of that beam
 
 // ---- powers/ --------------------------------------------------------------------------------------
 KESTRAVA_KIND_REF(oPower)        // the right power button, `powera`

@@ -90,7 +90,7 @@ TEST_P(BossLevelFromTheChapters, TheTapsReachTheBossAndTheBotBeatsItIntoTheWinBo
 }
 
 INSTANTIATE_TEST_SUITE_P(Bosses, BossLevelFromTheChapters,
-                         ::testing::Values(BossLevel{"rBoss2", "oBoss2", 2, 10, 3}),
+                         ::testing::Values(BossLevel{"rBoss2", "oBoss2", 2, 10, 3}, BossLevel{"rBoss3", "oBoss3", 3, 15, 3}),
                          [](const auto& info) { return std::string(info.param.room); });
 
 }  // namespace

@@ -312,10 +312,18 @@ TEST_F(Boss3Fight, ItCanBeBeatenThroughTheCoreAloneWithEveryGunStanding) {
     ASSERT_TRUE(core);
     EXPECT_EQ(core->x, boss()->x);
     EXPECT_EQ(core->y, boss()->y);
+    // Bullets come up from below, past the middle side gun and through the hull, whose armour lies
+    // in front of the core; the fortress stands for them.
+    boss()->timer[GunPlatform::kWander] = -1;
+    boss()->timer[oBoss3::kLaser] = -1;
+    boss()->setHspeed(0);
     int hits = 0;
     while (!won() && hits < 100) {
-        if (auto* c = middle<oBoss3MiddleGun>()) bulletOn(*c);
-        steps(1);
+        if (auto* c = middle<oBoss3MiddleGun>()) {
+            auto& b = world->create<oPlayerBullet1>(c->x - 46, c->y + 90);
+            b.setVspeed(-oPlayerBullet1::kSpeed);
+        }
+        stepUntil([&] { return count("oPlayerBullet1") == 0; }, 10);
         ++hits;
     }
     EXPECT_TRUE(won());
