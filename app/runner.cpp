@@ -58,7 +58,7 @@ struct Session {
     headless::ServiceScript phoneScript;
     std::unique_ptr<engine::PlatformServices> platform;
     std::unique_ptr<engine::FrontEnd> frontEnd;
-    std::unique_ptr<engine::IniFileStorage> storage;
+    std::unique_ptr<engine::Storage> storage;
     std::unique_ptr<engine::FixedDevice> device;
     engine::RecordingAudio quiet;
 };
@@ -79,7 +79,7 @@ int run(const Options& o) {
     const std::string dataFolder = defaultDataFolder();
     s.frontEnd = makeFrontEnd(o, s.data, s.folders, dataFolder);
     if (!s.frontEnd) return 1;
-    s.storage = std::make_unique<engine::IniFileStorage>(o.saveDir.empty() ? dataFolder : o.saveDir);
+    s.storage = s.frontEnd->storage(o.saveDir.empty() ? dataFolder : o.saveDir);
     // Desktops and browsers count as a 480 x 720 display whatever the window is.
     s.device = std::make_unique<engine::FixedDevice>(o.os, o.displayW, o.displayH, !o.offline);
     s.quiet.loadLengths(s.folders.sounds() + "/index.json");

@@ -34,7 +34,7 @@ constexpr std::string_view kFolders[] = {"core",    "level",   "player", "enemie
 
 bool wellFormed(std::string_view name) {
     return name.size() > 1 && name.front() == 'o' &&
-           std::ranges::all_of(name, [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+           std::all_of(name.begin(), name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
 }
 
 }  // namespace
@@ -54,7 +54,7 @@ void checkForwardKinds(const engine::Kinds& kinds, std::span<const ForwardKindRo
     std::set<std::string> seen;
     for (const auto& row : rows) {
         if (!wellFormed(row.name)) fail(row, "not the name of an object");
-        if (std::ranges::find(kFolders, row.folder) == std::end(kFolders)) fail(row, "no such folder");
+        if (std::find(std::begin(kFolders), std::end(kFolders), row.folder) == std::end(kFolders)) fail(row, "no such folder");
         if (!seen.insert(std::string(row.name)).second) fail(row, "named twice");
         if (kinds.find(row.name) != engine::kNoKind) continue;
         for (std::size_t k = 0; k < kinds.size(); ++k) {

@@ -1,13 +1,16 @@
 // A front end runs a started world frame after frame and shows it: a desktop window, or no window
-// at all (the command line's --headless); a browser page would be one more. The game does not know
+// at all (the command line's --headless), or a browser page. The game does not know
 // which one it runs in.
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/audio.h"
 #include "engine/input.h"
+#include "engine/storage.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -27,6 +30,11 @@ public:
     // null where it brings none.
     virtual Audio* audio() { return nullptr; }
     virtual TextureCache* textures() { return nullptr; }
+    // Where the game keeps its files: the INI files of `folder`, kept as this front end keeps them
+    // (a browser page copies them into the browser's storage after every save).
+    virtual std::unique_ptr<Storage> storage(const std::string& folder) {
+        return std::make_unique<IniFileStorage>(folder);
+    }
     // Runs the started world; the exit status: 0, or 1 after a message saying what went wrong.
     virtual int run(World& world, const FrontEndRun& how) = 0;
 };

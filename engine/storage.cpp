@@ -6,11 +6,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "engine/decimal.h"
 
 namespace engine {
 
@@ -33,17 +34,12 @@ std::optional<double> IniDocument::parseNumber(std::string_view text) {
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = trim(text.substr(1, text.size() - 2));
     if (text.empty()) return std::nullopt;
     if (text.front() == '+') text.remove_prefix(1);
-    double v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return std::nullopt;
+    const std::optional<double> v = readDecimal(text);
+    if (!v || !std::isfinite(*v)) return std::nullopt;
     return v;
 }
 
-std::string IniDocument::formatNumber(double value) {
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    return ec == std::errc() ? std::string(buf, end) : std::string("0");
-}
+std::string IniDocument::formatNumber(double value) { return writeDecimal(value); }
 
 void IniDocument::parse(std::string_view text) {
     lines_.clear();

@@ -180,7 +180,7 @@ void oWinBox::onCreate() {
 
     audio().stopAll();
     audio().play(sndYouWin);
-    if (std::ranges::find(kBossLevels, static_cast<int>(s.currentLevel)) != std::end(kBossLevels))
+    if (std::find(std::begin(kBossLevels), std::end(kBossLevels), static_cast<int>(s.currentLevel)) != std::end(kBossLevels))
         audio().play(sndBossBlast);
 
     w.deactivateRegion(kTopScreen, false, this);

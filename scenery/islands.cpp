@@ -21,8 +21,9 @@ constexpr IslandPiece kIslandChain[] = {
 // clang-format on
 
 constexpr bool successorsInChain() {
-    return std::ranges::all_of(kIslandChain, [](const IslandPiece& p) {
-        return std::ranges::any_of(kIslandChain, [&](const IslandPiece& q) { return q.name == p.successor; });
+    return std::all_of(std::begin(kIslandChain), std::end(kIslandChain), [](const IslandPiece& p) {
+        return std::any_of(std::begin(kIslandChain), std::end(kIslandChain),
+                           [&](const IslandPiece& q) { return q.name == p.successor; });
     });
 }
 static_assert(successorsInChain(), "every island piece sets down a piece of the chain");

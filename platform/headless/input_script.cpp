@@ -1,10 +1,10 @@
 #include "platform/headless/input_script.h"
 
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <sstream>
 
+#include "engine/decimal.h"
 #include "engine/storage.h"
 
 namespace headless {
@@ -19,8 +19,10 @@ std::vector<std::string> words(std::string_view line) {
 }
 
 bool toNumber(const std::string& s, double& out) {
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
+    const std::optional<double> v = engine::readDecimal(s);
+    if (!v || !std::isfinite(*v)) return false;
+    out = *v;
+    return true;
 }
 
 const char* keyName(engine::Key k) {

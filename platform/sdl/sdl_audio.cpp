@@ -59,7 +59,13 @@ SdlAudio::SdlAudio(std::string folder) : folder_(std::move(folder)) {
     });
     sdlStarted_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (!sdlStarted_) std::cerr << "kestrava: no audio (" << SDL_GetError() << "); playing without sound\n";
+#ifdef __EMSCRIPTEN__
+    // A browser page has one thread: the device opens now, and advanceFrame loads the sounds one
+    // a frame, in the same order.
+    openDevice();
+#else
     loader_ = std::thread([this] { openAndLoad(); });
+#endif
 }
 
 SdlAudio::~SdlAudio() {
@@ -75,6 +81,14 @@ SdlAudio::~SdlAudio() {
 }
 
 void SdlAudio::openAndLoad() {
+    if (!openDevice()) return;
+    for (const auto& name : loadOrder_) {
+        if (stopping_) return;
+        chunkFor(*sounds_.at(name));
+    }
+}
+
+bool SdlAudio::openDevice() {
     bool ok = false;
     if (sdlStarted_) {
         ok = Mix_OpenAudio(kRate, AUDIO_S16SYS, 1, kChunkFrames) == 0;
@@ -94,11 +108,7 @@ void SdlAudio::openAndLoad() {
         deviceSettled_ = true;
     }
     deviceReady_.notify_all();
-    if (!ok) return;
-    for (const auto& name : loadOrder_) {
-        if (stopping_) return;
-        chunkFor(*sounds_.at(name));
-    }
+    return ok;
 }
 
 void SdlAudio::waitForDevice() const {
@@ -215,6 +225,9 @@ void SdlAudio::applyGain() {
 
 void SdlAudio::advanceFrame() {
     ++frame_;
+#ifdef __EMSCRIPTEN__
+    if (opened_ && loaded_ < loadOrder_.size()) chunkFor(*sounds_.at(loadOrder_[loaded_++]));
+#endif
     if (deviceSettled_ && silent_) silent_->advanceFrame();
 }
 

@@ -1,9 +1,11 @@
-// Sound on the desktop: the baked WAVs played through SDL2_mixer.
+// Sound on the desktop and in the browser: the baked sounds (WAV; Ogg Vorbis in the page) played
+// through SDL2_mixer.
 //
-// Start-up stays quick: the device opens and the sounds load on a background thread, and the first
-// call that needs them waits only for what is still missing. With no audio device (none there, or
-// SDL cannot open it, as in CI) the game plays on in silence and this object keeps answering like
-// the headless engine::RecordingAudio: sounds "play" for their baked length in frames.
+// Start-up stays quick: the device opens and the sounds load on a background thread (in a browser,
+// one sound a frame), and the first call that needs them waits only for what is still missing.
+// With no audio device (none there, or SDL cannot open it, as in CI) the game plays on in silence
+// and this object keeps answering like the headless engine::RecordingAudio: sounds "play" for
+// their baked length in frames.
 //
 // Mixing for a screen full of explosions: the same one-shot started twice in one frame is one
 // voice (the second play gets the first one's handle), at most four copies of a one-shot sound at
@@ -69,6 +71,8 @@ private:
     };
 
     void openAndLoad();
+    // Opens the device (or settles on silence); true when it opened.
+    bool openDevice();
     void waitForDevice() const;
     Mix_Chunk* chunkFor(Sound& sound);
     int channelOf(engine::SoundHandle handle) const;
@@ -88,6 +92,7 @@ private:
     std::atomic<bool> deviceSettled_{false};  // the attempt to open the device is over, for good or ill
     std::atomic<bool> stopping_{false};
     std::thread loader_;
+    std::size_t loaded_ = 0;  // without a loading thread: the sounds of loadOrder_ loaded so far
 
     double gain_ = 1;
     engine::SoundHandle next_ = 1;
