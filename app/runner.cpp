@@ -50,7 +50,9 @@ private:
     engine::InputSource& bot_;
 };
 
-// Everything a run needs that lives as long as the world.
+// Everything a run needs that lives as long as the world. It is kept on the heap: a browser page's
+// front end hands the world to the page's frame callback and its run never comes back, and what
+// the run kept on the stack is not kept for it.
 struct Session {
     kestrava::Folders folders;
     kestrava::GameData data;
@@ -61,12 +63,18 @@ struct Session {
     std::unique_ptr<engine::Storage> storage;
     std::unique_ptr<engine::FixedDevice> device;
     engine::RecordingAudio quiet;
+    std::unique_ptr<engine::World> world;
+    std::unique_ptr<headless::ScriptedInput> scripted;
+    std::unique_ptr<kestrava::Autoplay> bot;
+    std::unique_ptr<ScriptAndBot> both;
+    headless::InputRecording recording;
 };
 
 }  // namespace
 
 int run(const Options& o) {
-    Session s;
+    auto session = std::make_unique<Session>();
+    Session& s = *session;
     s.folders = {envOr("KESTRAVA_ROOT", KESTRAVA_SOURCE_DIR), envOr("KESTRAVA_BAKED", KESTRAVA_BINARY_DIR)};
     try {
         kestrava::loadGameData(s.data, s.folders);
@@ -100,7 +108,8 @@ int run(const Options& o) {
     engine::Audio* audio = s.frontEnd->audio();
     engine::Services services{audio ? audio : &s.quiet, s.storage.get(), s.device.get(), s.frontEnd->textures(),
                               s.platform.get()};
-    engine::World world(s.data.sprites, s.data.paths, s.data.schedules, services, seed);
+    s.world = std::make_unique<engine::World>(s.data.sprites, s.data.paths, s.data.schedules, services, seed);
+    engine::World& world = *s.world;
     try {
         world.start(kestrava::installGame(world, s.folders, kestrava::LaunchOptions{o.room}));
     } catch (const std::exception& e) {
@@ -108,21 +117,21 @@ int run(const Options& o) {
         return 1;
     }
 
-    headless::ScriptedInput script(std::move(s.script));
+    s.scripted = std::make_unique<headless::ScriptedInput>(std::move(s.script));
     // The bot steers through the same touches a player gives; with a script as well, the script's
     // touches come first in every frame.
-    std::unique_ptr<kestrava::Autoplay> bot;
-    if (o.autoplay) bot = std::make_unique<kestrava::Autoplay>(world);
-    std::unique_ptr<ScriptAndBot> both;
-    if (bot && !o.input.empty()) both = std::make_unique<ScriptAndBot>(script, *bot);
-    engine::InputSource& input =
-        both ? static_cast<engine::InputSource&>(*both) : bot ? static_cast<engine::InputSource&>(*bot) : script;
-    headless::InputRecording recording;
+    if (o.autoplay) s.bot = std::make_unique<kestrava::Autoplay>(world);
+    if (s.bot && !o.input.empty()) s.both = std::make_unique<ScriptAndBot>(*s.scripted, *s.bot);
+    engine::InputSource& input = s.both  ? static_cast<engine::InputSource&>(*s.both)
+                                 : s.bot ? static_cast<engine::InputSource&>(*s.bot)
+                                         : *s.scripted;
     engine::FrontEndRun how{&input, o.frames, nullptr};
     if (!o.record.empty())
-        how.onInput = [&](long long frame, const std::vector<engine::InputEvent>& events) { recording.add(frame, events); };
+        how.onInput = [&s](long long frame, const std::vector<engine::InputEvent>& events) {
+            s.recording.add(frame, events);
+        };
     int status = s.frontEnd->run(world, how);
-    if (!o.record.empty() && !engine::writeFileAtomically(o.record, recording.text())) {
+    if (!o.record.empty() && !engine::writeFileAtomically(o.record, s.recording.text())) {
         std::cerr << "kestrava: " << o.record << ": cannot be written\n";
         status = 1;
     }
