@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
-# The browser build's toolchain and libraries. Installs Debian's Emscripten (and what fetches and
-# converts the rest) when run as root, otherwise prints the one apt-get line to run; then builds
-# zlib, libpng, SDL2, SDL2_image and SDL2_mixer for the web from Debian's source packages into a
-# cache that later builds reuse, and points build/web-deps at it. Safe to run again.
+# The browser build's toolchain and libraries, and the browser test's browser. Installs Debian's
+# Emscripten (and what fetches and converts the rest) and Chromium when run as root, otherwise
+# prints the one apt-get line to run; puts playwright-core (the test's driver of Chromium) into a
+# cache; then builds zlib, libpng, SDL2, SDL2_image and SDL2_mixer for the web from Debian's source
+# packages into the same cache, which later builds reuse, and points build/web-deps (the libraries)
+# and build/web-node (playwright-core) at it. Safe to run again.
 #
 #   scripts/web-deps.sh          install and build what is missing
 #   scripts/web-deps.sh --check  exit 0 when the toolchain is installed, 1 (saying what is missing) if not
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
+cache="${KESTRAVA_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kestrava-web}"
+# The test drives Chromium with this version of playwright-core (npm), pointed at Debian's Chromium.
+playwright=playwright-core@1.66.1
 
-packages=(emscripten dpkg-dev vorbis-tools python3)
+packages=(emscripten dpkg-dev vorbis-tools python3 chromium)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -17,10 +22,19 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
+# npm comes with some builds of Node.js and as Debian's own package with others.
+command -v npm >/dev/null || missing+=(npm)
+have_playwright() {
+  [ "$(cat "$cache/node/installed" 2>/dev/null)" = "$playwright" ] && [ -d "$cache/node/node_modules/playwright-core" ]
+}
 
 if [ "${1:-}" = "--check" ]; then
   if [ ${#missing[@]} -gt 0 ]; then
     echo "the web toolchain is not installed (missing: ${missing[*]})"
+    exit 1
+  fi
+  if ! have_playwright; then
+    echo "the web toolchain is not installed (missing: $playwright from npm)"
     exit 1
   fi
   exit 0
@@ -39,10 +53,18 @@ if [ ${#missing[@]} -gt 0 ]; then
   fi
 fi
 
+mkdir -p "$here/build" "$cache/node"
+if ! have_playwright; then
+  echo "Installing $playwright" >&2
+  rm -rf "$cache/node/node_modules" "$cache/node/installed"
+  npm install --prefix "$cache/node" --no-audit --no-fund --no-save --silent "$playwright" >&2
+  echo "$playwright" >"$cache/node/installed"
+fi
+ln -sfn "$cache/node" "$here/build/web-node"
+
 # Debian's emcc looks for its JavaScript helpers (acorn) among Debian's node modules.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
-cache="${KESTRAVA_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kestrava-web}"
 mkdir -p "$cache/src"
 
 # The source packages, in build order.
@@ -118,8 +140,9 @@ fetch_source() {
 declare -A src
 for s in "${sources[@]}"; do src[$s]="$(fetch_source "$s")"; done
 
-# The prefix is named by everything that goes into it: this script, the compiler and the sources.
-key="$( (cat "$0"; emcc --version | head -n1; for s in "${sources[@]}"; do basename "${src[$s]}"; done) | sha256sum | cut -c1-16)"
+# The prefix is named by everything that goes into it: this script's recipe (from the list of
+# sources on), the compiler and the sources.
+key="$( (sed -n '/^# The source packages, in build order/,$p' "$0"; emcc --version | head -n1; for s in "${sources[@]}"; do basename "${src[$s]}"; done) | sha256sum | cut -c1-16)"
 prefix="$cache/prefix-$key"
 mkdir -p "$here/build"
 if [ -f "$prefix/.complete" ]; then

@@ -113,8 +113,9 @@ const ship = [[240, 440, [255, 214, 174], "the pilot's face"], [225, 490, [47, 1
 const browser = await chromium.launch({
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
   headless: true,
-  // WebGL in software where the machine has no graphics device.
-  args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader'],
+  // WebGL in software where the machine has no graphics device; sound only after a touch, as a
+  // browser allows it to a page the player has not yet touched.
+  args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--autoplay-policy=user-gesture-required'],
 });
 let status = 0;
 try {
@@ -135,7 +136,7 @@ try {
     await click(page, 240, 412);
     await page.waitForTimeout(300);
     const after = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
-    check(after === 'running', `the sound starts with the first click (before it: ${before}, after: ${after})`);
+    check(before === 'suspended' && after === 'running', `the sound waits for the first click and starts with it (before it: ${before}, after: ${after})`);
     await page.waitForTimeout(1500);
     await click(page, 240, 312);
     if (await waitForScreen(page, 'level-list', levelList(locked), 10)) {
