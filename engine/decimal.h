@@ -1,7 +1,7 @@
 // Decimal numbers as the game's text files write them: a whole text read as a double, and a double
 // written as the shortest text that reads back as the same value. The standard library's
-// std::from_chars/std::to_chars for doubles, where the library has them (the browser build's does
-// not), and the C library's strtod/snprintf to the same effect where not.
+// std::from_chars/std::to_chars for doubles where the library has them; the browser build's library
+// has not, and takes the C library's strtod/snprintf to the same effect.
 #pragma once
 
 #include <optional>
@@ -17,5 +17,9 @@ std::optional<double> readDecimal(std::string_view text);
 
 // The shortest decimal text that readDecimal turns back into `value`.
 std::string writeDecimal(double value);
+
+// The same two through the C library, which every build has (the tests hold them to the first two).
+std::optional<double> readDecimalWithStrtod(std::string_view text);
+std::string writeDecimalWithSnprintf(double value);
 
 }  // namespace engine

@@ -45,7 +45,8 @@ const std::map<std::string, std::vector<std::string>>& floors() {
             {"game", game},
             {"platform/headless", frontEnds},
             {"platform/sdl", frontEnds},
-            {"platform/web", frontEnds},
+            // The page draws, plays and reads the window's events with the desktop's code.
+            {"platform/web", with(frontEnds, {"platform/sdl"})},
             {"app", with(with(game, {"game", "bot", "atlas"}), {"platform/headless", "platform/sdl", "platform/web"})},
             // The build tools stand beside the top: they may read the game's data formats and draw
             // with the desktop's renderer, and nothing at run time includes them.
