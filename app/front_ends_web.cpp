@@ -17,4 +17,6 @@ std::unique_ptr<engine::FrontEnd> makeFrontEnd(const Options& o, const kestrava:
     return std::make_unique<web::BrowserFrontEnd>(folders.atlas(), folders.sounds());
 }
 
+std::unique_ptr<engine::PlatformServices> makeDesktopServices() { return std::make_unique<web::BrowserServices>(); }
+
 }  // namespace app

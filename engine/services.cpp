@@ -15,12 +15,12 @@ bool isWebAddress(std::string_view address) {
     const auto colon = address.find("://");
     if (colon == std::string_view::npos) return false;
     std::string scheme(address.substr(0, colon));
-    std::ranges::transform(scheme, scheme.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (scheme != "http" && scheme != "https") return false;
     // A host must follow, and nothing in the address may be a control character or a space, which
     // no well-formed address holds and which an opener could take for the end of its argument.
     if (address.size() == colon + 3) return false;
-    return std::ranges::none_of(address, [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
+    return std::none_of(address.begin(), address.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
 }
 
 }  // namespace engine

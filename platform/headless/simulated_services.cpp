@@ -4,6 +4,9 @@
 #include <charconv>
 #include <chrono>
 #include <sstream>
+#include <type_traits>
+
+#include "engine/decimal.h"
 
 namespace headless {
 
@@ -20,8 +23,14 @@ std::vector<std::string> words(const std::string& line) {
 
 template <class T>
 bool number(const std::string& text, T& out) {
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size();
+    if constexpr (std::is_floating_point_v<T>) {
+        const std::optional<double> v = engine::readDecimal(text);
+        if (v) out = static_cast<T>(*v);
+        return v.has_value();
+    } else {
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+        return ec == std::errc() && end == text.data() + text.size();
+    }
 }
 
 std::optional<engine::SocialStatus> socialStatusNamed(std::string_view w) {
@@ -138,7 +147,8 @@ bool SimulatedServices::available() const {
 
 void SimulatedServices::postAchievement(std::string_view id, double percent) {
     record({{"op", "achievement"}, {"id", id}, {"percent", percent}});
-    auto it = std::ranges::find_if(script_.achievements, [&](const auto& a) { return a.id == id; });
+    auto it = std::find_if(script_.achievements.begin(), script_.achievements.end(),
+                           [&](const auto& a) { return a.id == id; });
     if (it == script_.achievements.end())
         script_.achievements.push_back({std::string(id), percent});
     else

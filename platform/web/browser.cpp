@@ -41,6 +41,16 @@ private:
 
 }  // namespace
 
+bool BrowserServices::openUrl(std::string_view address) {
+    if (!engine::isWebAddress(address)) {
+        std::cerr << "kestrava: refused to open an address that is not http or https\n";
+        return false;
+    }
+    const std::string text(address);
+    return EM_ASM_INT({ return window.open(UTF8ToString($0), '_blank', 'noopener') !== undefined ? 1 : 0; },
+                      text.c_str()) != 0;
+}
+
 void persistSaves() {
     // The page's script (pre.js) holds the copying.
     EM_ASM({ if (Module.persistSaves) Module.persistSaves(); });

@@ -8,8 +8,10 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/front_end.h"
+#include "engine/services.h"
 #include "platform/sdl/desktop.h"
 
 namespace sdl {
@@ -39,6 +41,14 @@ private:
     std::unique_ptr<sdl::SdlAudio> speakers_;
     std::unique_ptr<sdl::GameWindow> window_;
     double last_ = 0;  // when the last frame callback ran, in seconds
+};
+
+// The page's services: a web address opens in a new tab of the browser (http and https only; the
+// page that opens keeps no hold on the game's). A page has no phone game service, social network,
+// store prompt or notifications, so those answer as not there.
+class BrowserServices : public engine::PlatformServices {
+public:
+    bool openUrl(std::string_view address) override;
 };
 
 // Copies the save folder into the browser's storage; the page runs one copy at a time and one more

@@ -113,13 +113,24 @@ const ship = [[240, 440, [255, 214, 174], "the pilot's face"], [225, 490, [47, 1
 const browser = await chromium.launch({
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
   headless: true,
-  // WebGL in software where the machine has no graphics device; sound only after a touch, as a
-  // browser allows it to a page the player has not yet touched.
-  args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--autoplay-policy=user-gesture-required'],
+  // WebGL in software where the machine has no graphics device.
+  args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader'],
 });
 let status = 0;
 try {
   const context = await browser.newContext({ viewport: { width: 480, height: 720 }, deviceScaleFactor: 1 });
+  // A browser lets a page the player has not touched yet make no sound: its audio starts suspended.
+  // Headless Chromium lets every page play, so the page's audio is held as a browser holds it, and
+  // only the page's own resuming on the first touch lets it play.
+  await context.addInitScript(() => {
+    const Real = window.AudioContext;
+    window.AudioContext = class extends Real {
+      constructor(...args) {
+        super(...args);
+        this.suspend();
+      }
+    };
+  });
   const page = await context.newPage();
   const log = [];
   page.on('console', (m) => log.push(m.text()));
