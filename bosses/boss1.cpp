@@ -217,9 +217,11 @@ void oBoss1ChildCreator::onCreate() {
 
 void oBoss1ChildCreator::onTimer(int n) {
     if (n != 0) return;
-    create<oBoss1Child>(random().choose(std::span<const double>(kChildColumns)), view().y - kAbove);
+    send(random().choose(std::span<const double>(kChildColumns)), view().y - kAbove);
     timer[0] = kEvery;
 }
+
+void oBoss1ChildCreator::send(double px, double py) { create<oBoss1Child>(px, py); }
 
 void oBoss1Child::declare(engine::Declare<oBoss1Child>& d) {
     d.sprite(sBoss1Child);
@@ -242,7 +244,7 @@ void oBoss1Child::onStep() {
 void oBoss1Child::onTimer(int n) {
     switch (n) {
         case kShot:
-            if (canShoot == 1) create<oBoss1ChildBul>(x, y);
+            if (canShoot == 1) shoot();
             timer[kShot] = kShotEvery;
             return;
         case kWindow:
@@ -252,6 +254,8 @@ void oBoss1Child::onTimer(int n) {
         default: oEnemyL1::onTimer(n); return;
     }
 }
+
+void oBoss1Child::shoot() { create<oBoss1ChildBul>(x, y); }
 
 void oBoss1Child::describe(nlohmann::json& out) const {
     oEnemyL1::describe(out);

@@ -85,9 +85,12 @@ public:
     // The ship touching the eyes touches the body, which does the harm; the eyes stay.
     void onRam(oPlayer&) override {}
 
+protected:
+    // The defeat, run once the boss is beaten: it takes this boss's parts away.
+    virtual void defeat();
+
 private:
     void struckByPower(oPowerProjectile& projectile);
-    void defeat();
 };
 
 // The boss's shot: spins as it falls, 9 off the ship's health.
@@ -110,6 +113,10 @@ public:
     static constexpr double kAbove = 300;
     void onCreate() override;
     void onTimer(int n) override;
+
+protected:
+    // One child, at its column above the view.
+    virtual void send(double px, double py);
 };
 
 // A flying child: drifts down the screen and fires one shot in every 130 frames, in the frame its
@@ -134,6 +141,10 @@ public:
 
     // Blown up: a blast where it was, no points, no candy.
     void burst();
+
+protected:
+    // Its shot, once a window.
+    virtual void shoot();
 };
 
 // The child's shot: falls straight down, 15 off the ship's health.

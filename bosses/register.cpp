@@ -2,6 +2,7 @@
 
 #include "bosses/arena.h"
 #include "bosses/boss1.h"
+#include "bosses/boss5.h"
 #include "bosses/platforms.h"
 
 namespace kestrava {
@@ -10,6 +11,7 @@ void registerBossKinds() {
     registerArenaKinds();
     registerBoss1Kinds();
     registerPlatformKinds();
+    registerBoss5Kinds();
 }
 
 }  // namespace kestrava

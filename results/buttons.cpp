@@ -10,6 +10,7 @@ namespace kestrava {
 namespace {
 
 constexpr std::string_view kChapterSelect = "rChapters";
+constexpr std::string_view kCredits = "rCredits";
 
 // Leaving a level for a fresh one or for the menus: full health, the normal scroll, no shake.
 void resetRun(Globals& s, double scroll) {
@@ -18,11 +19,14 @@ void resetRun(Globals& s, double scroll) {
     s.shake = 0;
 }
 
-void toChapterSelect(engine::World& w) {
+// Out of the levels to a menu screen, to the menu's music.
+void toMenuScreen(engine::World& w, std::string_view room) {
     w.audio().stopAll();
     playMusic(w, kMenuMusic);
-    w.goTo(std::string(kChapterSelect));
+    w.goTo(std::string(room));
 }
+
+void toChapterSelect(engine::World& w) { toMenuScreen(w, kChapterSelect); }
 
 }  // namespace
 
@@ -90,8 +94,10 @@ std::string roomAfterWin(const engine::World& w) {
     const int here = w.roomIndex();
     if (here >= 0 && static_cast<std::size_t>(here) + 1 < order.size()) {
         const std::string& next = order[static_cast<std::size_t>(here) + 1];
-        // rBoss4 follows the last level in the room order, but no screen leads there.
+        // rBoss4 follows the last level in the room order, but no screen leads there: the game's
+        // last fight won, the credits roll.
         if (const LevelRoom* level = levelRoom(next); level && level->controller != "oLevelBoss4") return next;
+        if (levelRoom(next)) return std::string(kCredits);
     }
     return std::string(kChapterSelect);
 }
@@ -99,10 +105,9 @@ std::string roomAfterWin(const engine::World& w) {
 void oButtonNext::act() {
     resetRun(g(), g().viewMovementTemp);
     const std::string next = roomAfterWin(world());
-    if (next == kChapterSelect) {
-        // After the last level the game goes back to the chapters, to the menu's music.
+    if (next == kChapterSelect || next == kCredits) {
         g().paused = 0;
-        toChapterSelect(world());
+        toMenuScreen(world(), next);
         return;
     }
     world().goTo(next);

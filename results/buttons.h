@@ -92,7 +92,7 @@ public:
 void drawPressed(engine::Draw& d, const engine::World& w, std::initializer_list<engine::Handle> buttons);
 
 // Where the next button leads from a room: the next room of the room order when that is a level
-// a player can reach, else the chapter select.
+// a player can reach, the credits after the last level, else the chapter select.
 [[nodiscard]] std::string roomAfterWin(const engine::World& w);
 
 }  // namespace kestrava

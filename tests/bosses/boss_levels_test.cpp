@@ -90,7 +90,8 @@ TEST_P(BossLevelFromTheChapters, TheTapsReachTheBossAndTheBotBeatsItIntoTheWinBo
 }
 
 INSTANTIATE_TEST_SUITE_P(Bosses, BossLevelFromTheChapters,
-                         ::testing::Values(BossLevel{"rBoss2", "oBoss2", 2, 10, 3}, BossLevel{"rBoss3", "oBoss3", 3, 15, 3}),
+                         ::testing::Values(BossLevel{"rBoss2", "oBoss2", 2, 10, 3}, BossLevel{"rBoss3", "oBoss3", 3, 15, 3},
+                                           BossLevel{"rBoss5", "oBoss5", 5, 24, 3}),
                          [](const auto& info) { return std::string(info.param.room); });
 
 }  // namespace

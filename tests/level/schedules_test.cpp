@@ -59,8 +59,9 @@ const ScheduleRow kRows[] = {
     {"oLevel52", "tLevel52", 14, {{"oMon11", 3}, {"oMon2", 2}, {"oMon3", 5}, {"oSnake11Head", 2}, {"oSnake2Head", 2}}, 674, 687, span(6, 8), either(5, 5)},
     {"oLevel53", "tLevel53", 13, {{"oMon11", 4}, {"oMon2", 1}, {"oSnake11Head", 4}, {"oSnake2Head", 4}}, 709, 721, either(6, 7), either(5, 5)},
     {"oLevel54", "tLevel54", 11, {{"oMon3", 3}, {"oSnake11Head", 5}, {"oSnake2Head", 3}}, 730, 741, span(6, 9), either(5, 5)},
-    // 5-5's snakes; the boss's children take the moments between them and come with the boss.
-    {"oLevelBoss5", "tBoss5", 6, {{"oSnake3Head", 6}}, 653, 658, either(6, 7), span(5, 7)},
+    // 5-5's snakes; the boss's fifteen children take the moments between them and come beside the
+    // boss (tests/bosses/boss5_test.cpp follows them).
+    {"oLevelBoss5", "tBoss5", 21, {{"oSnake3Head", 6}}, 653, 658, either(6, 7), span(5, 7)},
 };
 
 struct Spawn {
@@ -72,10 +73,12 @@ struct Spawn {
 };
 
 std::vector<Spawn> spawnsOf(const engine::ScheduleLibrary& lib, const engine::Schedule& s) {
-    const engine::VerbId spawn = lib.findVerb("spawn"), snake = lib.findVerb("spawnSnake");
+    const engine::VerbId spawn = lib.findVerb("spawn"), snake = lib.findVerb("spawnSnake"),
+                         beside = lib.findVerb("spawnBeside");
     std::vector<Spawn> out;
     for (const auto& m : s.moments)
         for (const auto& a : m.actions) {
+            if (a.verb == beside) continue;
             if (a.verb == spawn) out.push_back({m.frame, *static_cast<const EnemySpawn*>(a.row.get())});
             else if (a.verb == snake) {
                 const auto& row = *static_cast<const SnakeSpawn*>(a.row.get());

@@ -71,8 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ButtonCase{"rLevel11", "oButtonRestart", 10, "rLevel11", false},
                       ButtonCase{"rLevel11", "oButtonNext", 10, "rLevel12", false},
                       ButtonCase{"rLevel14", "oButtonNext", 10, "rBoss1", false},
-                      // After the last level there is no further level to go on to.
-                      ButtonCase{"rBoss5", "oButtonNext", 10, "rChapters", true}));
+                      // After the game's last fight the credits roll, to the menu's music.
+                      ButtonCase{"rBoss5", "oButtonNext", 10, "rCredits", true}));
 
 TEST_F(ResultsFixture, ATouchThatSlidesOffAButtonLeavesItUntouched) {
     level();

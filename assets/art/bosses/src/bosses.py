@@ -1,6 +1,6 @@
 """The bosses' pictures and the boss bar: python3 bosses.py (writes ../*.svg and ../manifest.json).
 
-Bosses 2 and 3 are drawn by platforms.py. Boss 1 is a horned, bat-winged beast seen from above, drawn around its origin (the instance's
+Bosses 2 and 3 are drawn by platforms.py, boss 5 by boss5.py. Boss 1 is a horned, bat-winged beast seen from above, drawn around its origin (the instance's
 position): its eyes are a picture of their own (the weak spot, which the game places 86 px below the
 origin), so the body shows shut lids where they sit, and the charge form's roaring face has angry
 slits instead, for no eyes can be hit while it charges. Its shots start 256 px above the origin and
@@ -15,6 +15,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "player", "src"))
 from plib import *  # noqa: E402,F401
 import ui  # noqa: E402
 import platforms  # noqa: E402
+import boss5  # noqa: E402
 
 FOLDER = "bosses"
 
@@ -354,6 +355,7 @@ def main():
     one("sHealthBoss", 380, 96, lambda k: health_boss(), [0, 0])
     one("sHealthBossFull", 268, 21, lambda k: health_boss_fill(), [0, 0])
     platforms.rows(one)
+    boss5.rows(one)
     manifest(FOLDER, rows)
 
 
