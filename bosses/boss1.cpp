@@ -241,7 +241,9 @@ void oBoss1Child::onStep() {
     if (y > view().y + kBelowView) destroy();
 }
 
-void oBoss1Child::onTimer(int n) {
+void oBoss1Child::shoot() { create<oBoss1ChildBul>(x, y); }
+
+void BossChild::onTimer(int n) {
     switch (n) {
         case kShot:
             if (canShoot == 1) shoot();
@@ -249,31 +251,29 @@ void oBoss1Child::onTimer(int n) {
             return;
         case kWindow:
             canShoot = canShoot == 1 ? 0 : 1;
-            timer[kWindow] = canShoot == 1 ? kOpen : kClosed;
+            timer[kWindow] = canShoot == 1 ? kOpen : closedFor();
             return;
         default: oEnemyL1::onTimer(n); return;
     }
 }
 
-void oBoss1Child::shoot() { create<oBoss1ChildBul>(x, y); }
-
-void oBoss1Child::describe(nlohmann::json& out) const {
+void BossChild::describe(nlohmann::json& out) const {
     oEnemyL1::describe(out);
     out["canShoot"] = canShoot;
 }
 
-void oBoss1Child::onBulletHit(oPlayerBullet1& bullet) {
+void BossChild::onBulletHit(oPlayerBullet1& bullet) {
     if (shooterHealth > 1) shooterHealth -= g().playerBulStrength;
     else burst();
     armourStopsBullet(world(), bullet);
 }
 
-void oBoss1Child::onRam(oPlayer&) {
+void BossChild::onRam(oPlayer&) {
     hurtShip(g(), kRamDamage);
     burst();
 }
 
-void oBoss1Child::burst() {
+void BossChild::burst() {
     world().create(kindRef<oExplosion>(), x, y);
     destroy();
 }
@@ -321,6 +321,7 @@ void registerBoss1Kinds() {
     engine::kindOf<oBoss1Bul>();
     engine::kindOf<oBoss1ChildCreator>();
     engine::kindOf<oBoss1Child>();
+    engine::Kinds::registry().info(engine::kindOf<BossChild>()).make = nullptr;
     engine::kindOf<oBoss1ChildBul>();
     engine::kindOf<oBoss1Attack>();
 }

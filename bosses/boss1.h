@@ -119,20 +119,18 @@ protected:
     virtual void send(double px, double py);
 };
 
-// A flying child: drifts down the screen and fires one shot in every 130 frames, in the frame its
-// short shooting window closes (frames 290, 420, 550 … of its life).
-class oBoss1Child : public oEnemyL1 {
-    KIND(oBoss1Child, oEnemyL1)
+// What every boss's child shares: a shooting window that opens for 10 frames and closes again, a
+// shot every 10 frames (so one a window, in the frame it closes: timer 0 runs before timer 1), 15
+// health under the ship's fire, and a blast, without points or candy, when it dies or rams the ship.
+class BossChild : public oEnemyL1 {
+    KIND(BossChild, oEnemyL1)
 public:
     enum Timer : int { kShot = 0, kWindow = 1 };
-    static constexpr double kHealth = 15, kFall = 2, kRamDamage = 15, kBelowView = kMenuRoomHeight + 200;
-    static constexpr int kFirstShot = 180, kShotEvery = 10, kFirstWindow = 30, kClosed = 120, kOpen = 10;
+    static constexpr double kHealth = 15, kRamDamage = 15;
+    static constexpr int kShotEvery = 10, kOpen = 10;
 
     double canShoot = 1;
 
-    static void declare(engine::Declare<oBoss1Child>& d);
-    void onCreate() override;
-    void onStep() override;
     void onTimer(int n) override;
     void describe(nlohmann::json& out) const override;
     void onBulletHit(oPlayerBullet1& bullet) override;
@@ -144,7 +142,26 @@ public:
 
 protected:
     // Its shot, once a window.
-    virtual void shoot();
+    virtual void shoot() = 0;
+    // How long its window stays closed.
+    [[nodiscard]] virtual int closedFor() = 0;
+};
+
+// A flying child: drifts down the screen and fires one shot in every 130 frames, in the frame its
+// short shooting window closes (frames 290, 420, 550 … of its life).
+class oBoss1Child : public BossChild {
+    KIND(oBoss1Child, BossChild)
+public:
+    static constexpr double kFall = 2, kBelowView = kMenuRoomHeight + 200;
+    static constexpr int kFirstShot = 180, kFirstWindow = 30, kClosed = 120;
+
+    static void declare(engine::Declare<oBoss1Child>& d);
+    void onCreate() override;
+    void onStep() override;
+
+protected:
+    void shoot() override;
+    [[nodiscard]] int closedFor() override { return kClosed; }
 };
 
 // The child's shot: falls straight down, 15 off the ship's health.

@@ -211,40 +211,9 @@ void oBoss5ChildRot::onCreate() {
 
 void oBoss5ChildRot::onStep() { imageAngle = direction() + kFace; }
 
-void oBoss5ChildRot::onTimer(int n) {
-    switch (n) {
-        case kShot:
-            if (canShoot == 1) create<oBoss5ChildBul>(x, y);
-            timer[kShot] = kShotEvery;
-            return;
-        case kWindow:
-            canShoot = canShoot == 1 ? 0 : 1;
-            timer[kWindow] = canShoot == 1 ? kOpen : random().choose(std::span<const int>(kClosed));
-            return;
-        default: oEnemyL1::onTimer(n); return;
-    }
-}
+void oBoss5ChildRot::shoot() { create<oBoss5ChildBul>(x, y); }
 
-void oBoss5ChildRot::describe(nlohmann::json& out) const {
-    oEnemyL1::describe(out);
-    out["canShoot"] = canShoot;
-}
-
-void oBoss5ChildRot::onBulletHit(oPlayerBullet1& bullet) {
-    if (shooterHealth > 1) shooterHealth -= g().playerBulStrength;
-    else burst();
-    armourStopsBullet(world(), bullet);
-}
-
-void oBoss5ChildRot::onRam(oPlayer&) {
-    hurtShip(g(), kRamDamage);
-    burst();
-}
-
-void oBoss5ChildRot::burst() {
-    world().create(kindRef<oExplosion>(), x, y);
-    destroy();
-}
+int oBoss5ChildRot::closedFor() { return random().choose(std::span<const int>(kClosed)); }
 
 // ---- the darts ----------------------------------------------------------------------------------
 

@@ -100,26 +100,19 @@ private:
 
 // A spiderling of the brood: it circles the queen on its path for good. The queen, as she withdraws,
 // gives each of them its shooting rhythm: one shot a window, the windows 300 to 600 frames apart.
-class oBoss5ChildRot : public oEnemyL1 {
-    KIND(oBoss5ChildRot, oEnemyL1)
+class oBoss5ChildRot : public BossChild {
+    KIND(oBoss5ChildRot, BossChild)
 public:
-    enum Timer : int { kShot = 0, kWindow = 1 };
-    static constexpr double kHealth = 15, kPathSpeed = 5, kRamDamage = 15, kFace = 90;
-    static constexpr int kShotEvery = 10, kOpen = 10;
+    static constexpr double kPathSpeed = 5, kFace = 90;
     static constexpr int kClosed[] = {300, 350, 400, 450, 500, 550, 600};
-
-    double canShoot = 0;
 
     static void declare(engine::Declare<oBoss5ChildRot>& d);
     void onCreate() override;
     void onStep() override;
-    void onTimer(int n) override;
-    void describe(nlohmann::json& out) const override;
-    void onBulletHit(oPlayerBullet1& bullet) override;
-    void onPowerKill() override { burst(); }
-    void onRam(oPlayer&) override;
 
-    void burst();
+protected:
+    void shoot() override;
+    [[nodiscard]] int closedFor() override;
 };
 
 // Her shot: a venom dart, three in a fan, fast; 9 off the ship's health.

@@ -135,8 +135,15 @@ TEST_P(LastBoss, IsSkippedToTheCreditsOnlyOnSmallIosDisplays) {
     }
     EXPECT_FALSE(audio.isPlaying("sndBossMusic"));
     EXPECT_TRUE(audio.isPlaying("sndUIBg"));
-    // Nothing of the fight runs in the frame before the credits.
-    for (const auto* i : world->allInstances()) EXPECT_FALSE(i->active()) << i->kindName();
+    // Nothing of the fight runs in the frame before the credits: the queen stands in the room, asleep
+    // with the rest, and her brood's skittering is never heard.
+    int queens = 0;
+    for (const auto* i : world->allInstances()) {
+        EXPECT_FALSE(i->active()) << i->kindName();
+        queens += i->kindName() == "oBoss5";
+    }
+    EXPECT_EQ(queens, 1);
+    EXPECT_FALSE(audio.isPlaying("sndChildSpider"));
     steps(1);
     EXPECT_EQ(world->roomName(), "rCredits");
     EXPECT_TRUE(audio.isPlaying("sndUIBg"));
