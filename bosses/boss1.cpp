@@ -11,6 +11,8 @@ namespace {
 constexpr double kBodyDepth = 3, kEyesDepth = 2, kChildDepth = 2, kShotDepth = 4;
 constexpr double kAnimation = 0.4;
 constexpr double kChildColumns[] = {192, 384, 576, 768, 960};
+//                          left right armour eyes
+constexpr BeastKind kBoss1Row{90, 1062, -20, 86};
 
 // What falls with boss 1: the boss (its armour and eyes go with it), its shots and the child
 // creator; its children burst. The children's shots fly on.
@@ -21,28 +23,31 @@ BossParts boss1Parts() {
 
 }  // namespace
 
-// ---- the boss -----------------------------------------------------------------------------------
+// ---- the beasts ---------------------------------------------------------------------------------
 
-void oBoss1::declare(engine::Declare<oBoss1>& d) {
-    d.sprite(sBoss1);
-    d.depth(kBodyDepth);
-    d.touching(&oBoss1::comesIntoView);
-}
-
-void oBoss1::onCreate() {
+void Beast::makeBeast(engine::KindId eyes, engine::KindId armour) {
     imageSpeed = kAnimation;
     arrived = 0;
     canShoot = 0;
     canAttack = 0;
     shootGap = kFastGap;
     healthTemp = g().bossHealth;
-    // The eyes first: touching runs in the order things were made, and a bullet that reaches the eyes
-    // and the armour in one frame must strike the eyes.
-    eyes_ = create<oBoss1Eyes>(x, y).handle();
-    collision_ = create<oBoss1Collision>(x, y).handle();
+    eyes_ = world().create(eyes, x, y)->handle();
+    collision_ = world().create(armour, x, y)->handle();
 }
 
-void oBoss1::resumeFight() {
+void Beast::arrives(int stopFrames) {
+    canAttack = 1;
+    timer[kCharges] = kFirstCharge;
+    timer[kSettled] = kSettleFrames;
+    timer[kDarken] = kDarkenFrames;
+    timer[kStop] = stopFrames;
+    arrived = 1;
+    bossArrives(world());
+    audio().play(sndBossRoar);
+}
+
+void Beast::resumeFight() {
     arrived = 1;
     imageSpeed = kAnimation;
     canShoot = 1;
@@ -54,21 +59,7 @@ void oBoss1::resumeFight() {
     timer[kHold] = 1;
 }
 
-void oBoss1::comesIntoView(oCollider&) {
-    if (arrived == 1) return;
-    create<oBoss1ChildCreator>(0, 0);
-    canAttack = 1;
-    timer[kCharges] = kFirstCharge;
-    setVspeed(kSink);
-    timer[kSunk] = kSinkFrames;
-    timer[kDarken] = kDarkenFrames;
-    timer[kStop] = kStopFrames;
-    arrived = 1;
-    bossArrives(world());
-    audio().play(sndBossRoar);
-}
-
-void oBoss1::onTimer(int n) {
+void Beast::onTimer(int n) {
     switch (n) {
         case kShot:
             if (canShoot == 1) fire();
@@ -76,7 +67,7 @@ void oBoss1::onTimer(int n) {
             return;
         case kCharge:
             audio().play(sndBossCharge);
-            create<oBoss1Attack>(x, y);
+            charges();
             destroy();
             return;
         case kCharges:
@@ -92,52 +83,76 @@ void oBoss1::onTimer(int n) {
             shootGap = hspeed() == 0 ? kStandingGap : kFastGap;
             timer[kWander] = kWanderEvery;
             return;
-        case kSunk:
+        case kSettled:
             canShoot = 1;
             timer[kShot] = 1;
             timer[kWander] = kWanderEvery;
+            timer[kHold] = 1;
             setSpeed(0);
             return;
-        case kStop:
-            holdView(world());
-            createBossBar(world(), healthTemp);
-            timer[kHold] = 1;
-            return;
+        case kStop: stops(); return;
         case kDarken: darkenForBoss(world()); return;
         default: return;
     }
 }
 
-void oBoss1::fire() {
-    auto& shot = create<oBoss1Bul>(x, y + kMuzzleDy);
-    shot.setMotion(260 + static_cast<double>(random().range(0, 20)), kShotSpeed);
-}
-
-void oBoss1::onEndStep() {
+void Beast::onEndStep() {
     engine::World& w = world();
-    if (auto* c = w.get<oBoss1Collision>(collision_)) {
+    if (auto* c = w.get(collision_)) {
         c->x = x;
-        c->y = y + kCollisionDy;
+        c->y = y + kind_->collisionDy;
     }
-    if (auto* e = w.get<oBoss1Eyes>(eyes_)) {
+    if (auto* e = w.get(eyes_)) {
         e->x = x;
-        e->y = y + kEyesDy;
+        e->y = y + kind_->eyesDy;
     }
-    if (x < kLeft) setHspeed(kWanderSpeed);
-    if (x > kRight) setHspeed(-kWanderSpeed);
+    if (x < kind_->left) setHspeed(kWanderSpeed);
+    if (x > kind_->right) setHspeed(-kWanderSpeed);
 }
 
-void oBoss1::onDestroy() {
+void Beast::onDestroy() {
     if (auto* c = world().get(collision_)) c->destroy();
     if (auto* e = world().get(eyes_)) e->destroy();
 }
 
-void oBoss1::describe(nlohmann::json& out) const {
+void Beast::describe(nlohmann::json& out) const {
     out["arrived"] = arrived;
     out["canShoot"] = canShoot;
     out["canAttack"] = canAttack;
     out["shootGap"] = shootGap;
     out["healthTemp"] = healthTemp;
+}
+
+// ---- boss 1 -------------------------------------------------------------------------------------
+
+oBoss1::oBoss1() : Beast(&kBoss1Row) {}
+
+void oBoss1::declare(engine::Declare<oBoss1>& d) {
+    d.sprite(sBoss1);
+    d.depth(kBodyDepth);
+    d.touching(&oBoss1::comesIntoView);
+}
+
+void oBoss1::onCreate() { makeBeast(engine::kindOf<oBoss1Eyes>(), engine::kindOf<oBoss1Collision>()); }
+
+void oBoss1::comesIntoView(oCollider&) {
+    if (arrived == 1) return;
+    create<oBoss1ChildCreator>(0, 0);
+    setVspeed(kSink);
+    arrives(kStopFrames);
+}
+
+void oBoss1::stops() {
+    holdView(world());
+    createBossBar(world(), healthTemp);
+    timer[kHold] = 1;
+}
+
+void oBoss1::charges() { create<oBoss1Attack>(x, y); }
+
+void oBoss1::fire() {
+    auto& shot = create<oBoss1Bul>(x, y + kMuzzleDy);
+    shot.setMotion(260 + static_cast<double>(random().range(0, 20)), kShotSpeed);
 }
 
 // ---- the armour ---------------------------------------------------------------------------------
@@ -316,6 +331,7 @@ void oBoss1Attack::stopsBullet(oPlayerBullet1& bullet) { armourStopsBullet(world
 
 void registerBoss1Kinds() {
     engine::kindOf<oBoss1>();
+    engine::Kinds::registry().info(engine::kindOf<Beast>()).make = nullptr;
     engine::kindOf<oBoss1Collision>();
     engine::kindOf<oBoss1Eyes>();
     engine::kindOf<oBoss1Bul>();

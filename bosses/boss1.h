@@ -8,29 +8,41 @@
 
 namespace kestrava {
 
-class oBoss1Collision;
-class oBoss1Eyes;
+// Where a beast's parts sit and where it turns back.
+struct BeastKind {
+    double left, right;          // it turns back below x `left` and above x `right`
+    double collisionDy, eyesDy;  // its armour and its eyes, from its own position
+};
 
-class oBoss1 : public BossBody {
-    KIND(oBoss1, BossBody)
+// What the two beasts, bosses 1 and 5, share: they come into view and, once settled, shoot every
+// `shootGap` frames (30, or 60 while standing), take a new sideways speed every 60 frames, charge
+// every 300 frames (the first 600 after arrival) and hold the view every frame; their armour and
+// eyes keep to their places beside them and go with them.
+class Beast : public BossBody {
+    KIND(Beast, BossBody)
 public:
     enum Timer : int {
-        kShot = 0,     // every `shootGap`: a shot, while it may shoot
-        kCharge = 1,   // the charge begins
-        kCharges = 2,  // every 300 frames (the first 600 after arrival): time to charge
-        kHold = 3,     // every frame of the fight: the view held still
-        kWander = 6,   // every 60 frames: a new sideways speed
-        kSunk = 7,     // 380 frames after arrival: it has sunk into place and starts shooting
-        kStop = 9,     // 50 frames after arrival: the view stops and the bar shows
-        kDarken = 11,  // 25 frames after arrival: the darkening
+        kShot = 0,      // every `shootGap`: a shot, while it may shoot
+        kCharge = 1,    // the charge begins
+        kCharges = 2,   // every 300 frames (the first 600 after arrival): time to charge
+        kHold = 3,      // every frame of the fight: the view held still
+        kWander = 6,    // every 60 frames: a new sideways speed
+        kSettled = 7,   // 380 frames after arrival: it starts shooting
+        kStop = 9,      // after arrival: the view stops and the bar shows
+        kDarken = 11,   // 25 frames after arrival: the darkening
     };
-    static constexpr int kFirstCharge = 600, kChargeEvery = 300, kSinkFrames = 380, kStopFrames = 50;
+    static constexpr int kFirstCharge = 600, kChargeEvery = 300, kSettleFrames = 380;
     static constexpr int kDarkenFrames = 25, kWanderEvery = 60;
-    static constexpr double kSink = 1, kWanderSpeed = 4, kShotSpeed = 8;
-    static constexpr double kFastGap = 30, kStandingGap = 60;
-    static constexpr double kLeft = 90, kRight = 1062;
-    // Where its parts sit and its shots leave, from its own position.
-    static constexpr double kCollisionDy = -20, kEyesDy = 86, kMuzzleDy = -256;
+    static constexpr double kWanderSpeed = 4, kFastGap = 30, kStandingGap = 60;
+
+    explicit Beast(const BeastKind* kind = nullptr) : kind_(kind) {}
+    void onTimer(int n) override;
+    void onEndStep() override;
+    void onDestroy() override;
+    void describe(nlohmann::json& out) const override;
+
+    // Puts a beast made at the end of a charge straight into the fight.
+    void resumeFight();
 
     double arrived = 0;
     double canShoot = 0;
@@ -38,27 +50,46 @@ public:
     double shootGap = kFastGap;
     double healthTemp = 0;  // `bossHealth` when this instance was made
 
-    static void declare(engine::Declare<oBoss1>& d);
-    void onCreate() override;
-    void onTimer(int n) override;
-    void onEndStep() override;
-    void onDestroy() override;
-    void describe(nlohmann::json& out) const override;
-
-    // Puts a boss made at the end of a charge straight into the fight.
-    void resumeFight();
-
     [[nodiscard]] engine::Handle collision() const { return collision_; }
     [[nodiscard]] engine::Handle eyes() const { return eyes_; }
 
 protected:
     [[nodiscard]] engine::Handle weakSpot() const override { return eyes_; }
+    // Its starting values and its parts: the eyes first, since touching runs in the order things
+    // were made, and a bullet that reaches the eyes and the armour in one frame must strike the eyes.
+    void makeBeast(engine::KindId eyes, engine::KindId armour);
+    // The first touch of the view-top collider: the fight's timers set, the screen shaken, a roar.
+    void arrives(int stopFrames);
+    virtual void fire() = 0;
+    // Its charge form made where it stands (it is then removed).
+    virtual void charges() = 0;
+    // The view stopped and the bar shown (and what else the beast does then).
+    virtual void stops() = 0;
+
+private:
+    const BeastKind* kind_;
+    engine::Handle collision_, eyes_;
+};
+
+class oBoss1 : public Beast {
+    KIND(oBoss1, Beast)
+public:
+    static constexpr int kSunk = kSettled, kSinkFrames = kSettleFrames, kStopFrames = 50;
+    static constexpr double kSink = 1, kShotSpeed = 8;
+    // Where its shots leave, from its own position.
+    static constexpr double kMuzzleDy = -256;
+
+    oBoss1();
+    static void declare(engine::Declare<oBoss1>& d);
+    void onCreate() override;
+
+protected:
+    void fire() override;
+    void charges() override;
+    void stops() override;
 
 private:
     void comesIntoView(oCollider&);
-    void fire();
-
-    engine::Handle collision_, eyes_;
 };
 
 // The armour: player bullets stop on it with a small spark and do no harm.

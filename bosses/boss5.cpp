@@ -11,6 +11,8 @@ namespace {
 constexpr double kBodyDepth = 3, kEyesDepth = 2, kBroodDepth = 2, kShotDepth = 4;
 constexpr double kAnimation = 0.4, kDartAnimation = 1.0 / 3;
 constexpr std::string_view kBroodPath = "pBoss5Child";
+//                          left right armour eyes
+constexpr BeastKind kBoss5Row{300, 852, 0, 123};
 
 // What falls with the queen: she herself (her armour and eyes go with her), crouching or not, her
 // darts and the child creator; her children and what is left of the brood burst. Their shots fly on.
@@ -24,51 +26,28 @@ BossParts boss5Parts() {
 
 // ---- the queen ----------------------------------------------------------------------------------
 
+oBoss5::oBoss5() : Beast(&kBoss5Row) {}
+
 void oBoss5::declare(engine::Declare<oBoss5>& d) {
     d.sprite(sBoss5);
     d.depth(kBodyDepth);
     d.touching(&oBoss5::comesIntoView);
 }
 
-void oBoss5::onCreate() {
-    imageSpeed = kAnimation;
-    arrived = 0;
-    canShoot = 0;
-    canAttack = 0;
-    shootGap = kFastGap;
-    healthTemp = g().bossHealth;
-    // The eyes first: a bullet that reaches the eyes and the armour in one frame strikes the eyes.
-    eyes_ = create<oBoss5Eyes>(x, y + kEyesDy).handle();
-    collision_ = create<oBoss5Collision>(x, y).handle();
-}
+void oBoss5::onCreate() { makeBeast(engine::kindOf<oBoss5Eyes>(), engine::kindOf<oBoss5Collision>()); }
 
 void oBoss5::resumeFight() {
-    arrived = 1;
+    Beast::resumeFight();
     sprite = spriteOf(sBoss5Walk);
-    imageSpeed = kAnimation;
-    canShoot = 1;
-    shootGap = kFastGap;
-    canAttack = 1;
-    timer[kCharges] = kChargeEvery;
-    timer[kWander] = 1;
-    timer[kShot] = 1;
-    timer[kHold] = 1;
 }
 
 void oBoss5::comesIntoView(oCollider&) {
     if (arrived == 1) return;
-    canAttack = 1;
-    timer[kCharges] = kFirstCharge;
     setSpeed(0);
-    timer[kSettled] = kSettleFrames;
-    timer[kDarken] = kDarkenFrames;
-    timer[kWithdraw] = kWithdrawFrames;
-    arrived = 1;
-    bossArrives(world());
-    audio().play(sndBossRoar);
+    arrives(kWithdrawFrames);
 }
 
-void oBoss5::withdraw() {
+void oBoss5::stops() {
     holdView(world());
     timer[kHold] = 1;
     createBossBar(world(), healthTemp);
@@ -84,70 +63,11 @@ void oBoss5::withdraw() {
     world().deactivate(*this);
 }
 
-void oBoss5::onTimer(int n) {
-    switch (n) {
-        case kShot:
-            if (canShoot == 1)
-                for (const double direction : kFan) create<oBoss5Bul>(x, y).setMotion(direction, kShotSpeed);
-            timer[kShot] = static_cast<int>(shootGap);
-            return;
-        case kCharge:
-            audio().play(sndBossCharge);
-            create<oBoss5Attack>(x, y);
-            destroy();
-            return;
-        case kCharges:
-            if (canAttack == 1) timer[kCharge] = 1;
-            timer[kCharges] = kChargeEvery;
-            return;
-        case kHold:
-            holdView(world());
-            timer[kHold] = 1;
-            return;
-        case kWander:
-            setHspeed(random().choose({kWanderSpeed, -kWanderSpeed, 0.0}));
-            shootGap = hspeed() == 0 ? kStandingGap : kFastGap;
-            timer[kWander] = kWanderEvery;
-            return;
-        case kSettled:
-            canShoot = 1;
-            timer[kShot] = 1;
-            timer[kWander] = kWanderEvery;
-            timer[kHold] = 1;
-            setSpeed(0);
-            return;
-        case kWithdraw: withdraw(); return;
-        case kDarken: darkenForBoss(world()); return;
-        default: return;
-    }
+void oBoss5::fire() {
+    for (const double direction : kFan) create<oBoss5Bul>(x, y).setMotion(direction, kShotSpeed);
 }
 
-void oBoss5::onEndStep() {
-    engine::World& w = world();
-    if (auto* c = w.get(collision_)) {
-        c->x = x;
-        c->y = y;
-    }
-    if (auto* e = w.get(eyes_)) {
-        e->x = x;
-        e->y = y + kEyesDy;
-    }
-    if (x < kLeft) setHspeed(kWanderSpeed);
-    if (x > kRight) setHspeed(-kWanderSpeed);
-}
-
-void oBoss5::onDestroy() {
-    if (auto* c = world().get(collision_)) c->destroy();
-    if (auto* e = world().get(eyes_)) e->destroy();
-}
-
-void oBoss5::describe(nlohmann::json& out) const {
-    out["arrived"] = arrived;
-    out["canShoot"] = canShoot;
-    out["canAttack"] = canAttack;
-    out["shootGap"] = shootGap;
-    out["healthTemp"] = healthTemp;
-}
+void oBoss5::charges() { create<oBoss5Attack>(x, y); }
 
 // ---- the eyes -----------------------------------------------------------------------------------
 

@@ -9,56 +9,30 @@
 
 namespace kestrava {
 
-class oBoss5 : public BossBody {
-    KIND(oBoss5, BossBody)
+class oBoss5 : public Beast {
+    KIND(oBoss5, Beast)
 public:
-    enum Timer : int {
-        kShot = 0,       // every `shootGap`: a fan of three, while she may shoot
-        kCharge = 1,     // the charge begins
-        kCharges = 2,    // every 300 frames (the first 600 after arrival): time to charge
-        kHold = 3,       // every frame of the fight: the view held still
-        kWander = 6,     // every 60 frames: a new sideways speed
-        kSettled = 7,    // 380 frames after arrival: she starts shooting
-        kWithdraw = 9,   // 120 frames after arrival: the view stops, the bar shows, she withdraws
-        kDarken = 11,    // 25 frames after arrival: the darkening
-    };
-    static constexpr int kFirstCharge = 600, kChargeEvery = 300, kSettleFrames = 380, kWithdrawFrames = 120;
-    static constexpr int kDarkenFrames = 25, kWanderEvery = 60;
-    static constexpr double kWanderSpeed = 4, kShotSpeed = 20;
-    static constexpr double kFastGap = 30, kStandingGap = 60;
-    static constexpr double kLeft = 300, kRight = 852;
-    static constexpr double kEyesDy = 123;
+    static constexpr int kWithdraw = kStop, kWithdrawFrames = 120;
+    static constexpr double kShotSpeed = 20;
     static constexpr double kFan[] = {245, 270, 295};
     // The brood's first shot window opens this long after she withdraws, then every 10 frames.
     static constexpr int kBroodFirstShot = 180, kBroodFirstWindow = 30;
 
-    double arrived = 0;
-    double canShoot = 0;
-    double canAttack = 0;
-    double shootGap = kFastGap;
-    double healthTemp = 0;
-
+    oBoss5();
     static void declare(engine::Declare<oBoss5>& d);
     void onCreate() override;
-    void onTimer(int n) override;
-    void onEndStep() override;
-    void onDestroy() override;
-    void describe(nlohmann::json& out) const override;
-
-    // Puts a boss made at the end of a charge straight into the fight.
+    // Back in the fight after a charge, walking.
     void resumeFight();
 
-    [[nodiscard]] engine::Handle collision() const { return collision_; }
-    [[nodiscard]] engine::Handle eyes() const { return eyes_; }
-
 protected:
-    [[nodiscard]] engine::Handle weakSpot() const override { return eyes_; }
+    void fire() override;
+    void charges() override;
+    // The withdrawal: the view stopped, the bar shown, the crouching figure in her place, the brood
+    // given its rhythm, and she asleep.
+    void stops() override;
 
 private:
     void comesIntoView(oCollider&);
-    void withdraw();
-
-    engine::Handle collision_, eyes_;
 };
 
 // Her armour: player bullets stop on it with a small spark.
