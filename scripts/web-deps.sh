@@ -54,6 +54,9 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 mkdir -p "$here/build" "$cache/node"
+# Builds in several trees may share the cache: one fetches and builds at a time.
+exec 9>"$cache/lock"
+flock 9
 if ! have_playwright; then
   echo "Installing $playwright" >&2
   rm -rf "$cache/node/node_modules" "$cache/node/installed"
