@@ -200,11 +200,61 @@ build libpng "${src[libpng1.6]}" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_EXECUTAB
   -DPNG_HARDWARE_OPTIMIZATIONS=OFF -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include" \
   -Dld-version-script=OFF
 
-# SDL with only what the game uses: the window, the renderer, events, audio and timers.
-build SDL2 "${src[libsdl2]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON \
-  -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF \
-  -DSDL_POWER=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF -DSDL_DISKAUDIO=OFF -DSDL_DUMMYAUDIO=OFF \
-  -DSDL_DUMMYVIDEO=OFF -DSDL_OFFSCREEN=OFF -DSDL_CCACHE=OFF -DSDL_ASSERTIONS=release
+# SDL with its own settings for Emscripten (include/SDL_config_emscripten.h, which SDL_config.h takes
+# there): its portable sources and the browser's drivers compiled straight, as SDL's configure step
+# would choose them for the web but without its minutes of probing. A CMake package in the prefix
+# names the library for SDL2_image, SDL2_mixer and the game.
+build_sdl2() {
+  cd "${src[libsdl2]}" || return 1
+  local objs="$prefix.build/SDL2" files
+  mkdir -p "$objs" "$prefix/include/SDL2" "$prefix/lib/cmake/SDL2" || return 1
+  shopt -s nullglob
+  files=(src/*.c src/{atomic,audio,cpuinfo,dynapi,events,file,haptic,joystick,locale,misc,power,render,sensor,stdlib,thread,timer,video}/*.c
+         src/audio/{emscripten,dummy,disk}/*.c src/filesystem/emscripten/*.c src/haptic/dummy/*.c
+         src/joystick/{emscripten,virtual}/*.c src/loadso/dlopen/*.c src/locale/emscripten/*.c src/misc/emscripten/*.c
+         src/power/emscripten/*.c src/render/{opengles2,software}/*.c src/sensor/dummy/*.c src/thread/generic/*.c
+         src/timer/unix/*.c src/video/{emscripten,dummy,yuv2rgb}/*.c)
+  shopt -u nullglob
+  printf '%s\n' "${files[@]}" |
+    xargs -P "$jobs" -I{} sh -c 'emcc -O2 -w -Iinclude -c "$1" -o "$2/$(echo "$1" | tr / _).o"' _ {} "$objs" >>"$log" 2>&1 || return 1
+  emar rcs "$prefix/lib/libSDL2.a" "$objs"/*.o >>"$log" 2>&1 || return 1
+  cp include/*.h "$prefix/include/SDL2/" || return 1
+  local version
+  version="$(awk '/#define SDL_(MAJOR|MINOR|PATCHLEVEL)/ { v = v (v ? "." : "") $3 } END { print v }' include/SDL_version.h)"
+  cat >"$prefix/lib/cmake/SDL2/SDL2Config.cmake" <<CONFIG
+# SDL2 for the web, built by scripts/web-deps.sh.
+get_filename_component(_sdl2_prefix "\${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)
+set(SDL2_VERSION $version)
+if(NOT TARGET SDL2::SDL2-static)
+  add_library(SDL2::SDL2-static STATIC IMPORTED)
+  set_target_properties(SDL2::SDL2-static PROPERTIES
+    IMPORTED_LOCATION "\${_sdl2_prefix}/lib/libSDL2.a"
+    INTERFACE_INCLUDE_DIRECTORIES "\${_sdl2_prefix}/include;\${_sdl2_prefix}/include/SDL2"
+    INTERFACE_SDL2_SHARED FALSE
+    COMPATIBLE_INTERFACE_BOOL SDL2_SHARED)
+  add_library(SDL2::SDL2 INTERFACE IMPORTED)
+  set_target_properties(SDL2::SDL2 PROPERTIES INTERFACE_LINK_LIBRARIES SDL2::SDL2-static)
+endif()
+set(SDL2_FOUND TRUE)
+CONFIG
+  cat >"$prefix/lib/cmake/SDL2/SDL2ConfigVersion.cmake" <<CONFIG
+set(PACKAGE_VERSION $version)
+if(PACKAGE_FIND_VERSION VERSION_GREATER PACKAGE_VERSION)
+  set(PACKAGE_VERSION_COMPATIBLE FALSE)
+else()
+  set(PACKAGE_VERSION_COMPATIBLE TRUE)
+  if(PACKAGE_FIND_VERSION VERSION_EQUAL PACKAGE_VERSION)
+    set(PACKAGE_VERSION_EXACT TRUE)
+  endif()
+endif()
+CONFIG
+}
+echo "  SDL2" >&2
+if ! (build_sdl2); then
+  tail -n 30 "$log" >&2
+  echo "kestrava: building SDL2 for the web failed; the whole log is $log" >&2
+  exit 1
+fi
 
 # Pictures: PNG only, read and written without further libraries.
 build SDL2_image "${src[libsdl2-image]}" -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF -DSDL2IMAGE_VENDORED=OFF \
