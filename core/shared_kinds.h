@@ -61,6 +61,8 @@ private:
     void hitByShot(oShooterBullet&) { hurt(); }
     void hurt();
     void explode();
+    // The arrow keys or the stick, held: a steady flight their way.
+    void steerByKeys();
 
     engine::Handle fire_, collector_, shadow_;
 };

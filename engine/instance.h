@@ -11,6 +11,7 @@
 
 #include "engine/draw.h"
 #include "engine/geometry.h"
+#include "engine/input.h"
 #include "engine/kinds.h"
 #include "engine/mask.h"
 #include "engine/path.h"
@@ -61,6 +62,10 @@ public:
     virtual void onHoldAnywhere() {}
     virtual void onReleaseAnywhere() {}
     virtual void onBackKey() {}
+    // A key went down (the keyboard's or a gamepad's); keyHeld() tells the ones held.
+    virtual void onKeyPress(Key /*key*/) {}
+    // Whether the keyboard's focus ring may rest on it: the buttons of the screens.
+    [[nodiscard]] virtual bool focusable() const { return false; }
     // The window lost the focus (the player switched away), or has it again.
     virtual void onFocusLost() {}
     virtual void onFocusGained() {}

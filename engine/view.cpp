@@ -59,7 +59,14 @@ void InputState::deliver(const std::vector<InputEvent>& input, const View& view,
                 instances.clearPointerInside();
                 break;
             case InputEvent::Type::Back: instances.eachActive([](Instance& i) { i.onBackKey(); }); break;
-            case InputEvent::Type::KeyDown: keys_[static_cast<std::size_t>(ev.key)] = true; break;
+            case InputEvent::Type::KeyDown: {
+                // A key already held is not pressed again (a second device giving the same key).
+                bool& held = keys_[static_cast<std::size_t>(ev.key)];
+                if (held) break;
+                held = true;
+                instances.eachActive([&](Instance& i) { i.onKeyPress(ev.key); });
+                break;
+            }
             case InputEvent::Type::KeyUp: keys_[static_cast<std::size_t>(ev.key)] = false; break;
             case InputEvent::Type::FocusLost:
                 focused_ = false;

@@ -38,7 +38,7 @@ public:
 private:
     bool touchHeld_ = false;
     Vec2 touchDisplay_{-1e9, -1e9}, touchRoom_{-1e9, -1e9};
-    std::array<bool, 4> keys_{};
+    std::array<bool, kKeyCount> keys_{};
     bool focused_ = true;
 };
 

@@ -120,6 +120,8 @@ void World::step(const std::vector<InputEvent>& input) {
     runSchedules();
     runTimers();
     input_.deliver(input, view_, instances_);
+    if (inputHook_)
+        for (const InputEvent& ev : input) inputHook_(*this, ev);
     instances_.eachActive([](Instance& i) { i.onStep(); });
     runMotion();
     touching_.run(instances_.all());
@@ -313,6 +315,10 @@ void World::draw(DrawList& out) {
         if (!it.inst || !it.inst->visible || !it.inst->alive_) continue;
         d.setOwner(it.inst->serial_);
         it.inst->onDrawAfter(d);
+        d.reset();
+    }
+    if (drawTopHook_) {
+        drawTopHook_(*this, d);
         d.reset();
     }
     d.setScreen(true);

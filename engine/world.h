@@ -79,6 +79,10 @@ public:
     [[nodiscard]] const WorldState* stateOrNull() const { return state_.get(); }
     // Start-up code of a room, run after its placed instances are created and before room start.
     void onRoomCode(std::function<void(World&, const std::string& room)> code) { roomCode_ = std::move(code); }
+    // The game's own look at every input event, after the instances have had it (the menus' focus ring).
+    void onInput(std::function<void(World&, const InputEvent&)> fn) { inputHook_ = std::move(fn); }
+    // Drawing over the after-drawing pass in room pixels, by the game as a whole (the focus ring).
+    void onDrawTop(std::function<void(World&, Draw&)> fn) { drawTopHook_ = std::move(fn); }
 
     // ---- rooms ------------------------------------------------------------------------------------
     void setRoomFolder(std::string folder) { rooms_.setFolder(std::move(folder)); }
@@ -135,6 +139,11 @@ public:
     [[nodiscard]] int count(KindId k) const { return instances_.count(k); }
     [[nodiscard]] Instance* nearest(KindId k, double x, double y) const { return instances_.nearest(k, x, y); }
     void forEach(KindId k, const std::function<void(Instance&)>& fn) { instances_.forEach(k, fn); }
+    // Every active instance, in creation order.
+    template <typename F>
+    void eachActive(F&& fn) const {
+        instances_.eachActive(std::forward<F>(fn));
+    }
     template <typename T>
     [[nodiscard]] bool exists() const { return exists(kindOf<T>()); }
     template <typename T>
@@ -229,6 +238,8 @@ private:
     Random random_;
     std::unique_ptr<WorldState> state_;
     std::function<void(World&, const std::string&)> roomCode_;
+    std::function<void(World&, const InputEvent&)> inputHook_;
+    std::function<void(World&, Draw&)> drawTopHook_;
 
     RoomBook rooms_;
     InstanceStore instances_;

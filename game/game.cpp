@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "core/assets.h"
+#include "core/focus.h"
 #include "core/globals.h"
 #include "core/rooms.h"
 #include "core/service_settings.h"
@@ -63,6 +64,7 @@ std::string installGame(engine::World& world, const Folders& folders, const Laun
     world.setRoomFolder(folders.data() + "/rooms");
     world.setRoomOrder(roomOrder());
     world.onRoomCode(runRoomCode);
+    installMenuFocus(world);
     // Every room is read and checked now, so a broken room stops the game before it runs.
     for (const auto& room : world.roomOrder()) checkPlacedValues(world.room(room), world.paths());
     if (!options.room.empty()) checkPlacedValues(world.room(options.room), world.paths());

@@ -12,6 +12,7 @@ namespace kestrava {
 
 class MenuButton : public GameObject {
 public:
+    [[nodiscard]] bool focusable() const override { return true; }
     enum Timer : int { kAction = 0, kGuard = 1 };
 
     void onCreate() override;
@@ -184,6 +185,7 @@ class oLike : public GameObject {
     KIND(oLike, GameObject)
 public:
     static void declare(engine::Declare<oLike>& d);
+    [[nodiscard]] bool focusable() const override { return true; }
     void onCreate() override { imageSpeed = 0; }
     void onPress() override;
     void onBackKey() override;

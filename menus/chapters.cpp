@@ -225,6 +225,11 @@ void oSelectController::onTimer(int n) {
 
 void oSelectController::onPressAnywhere() { world().goTo("rLevel11"); }
 
+// The confirm key is the keyboard's and gamepad's first touch.
+void oSelectController::onKeyPress(engine::Key key) {
+    if (key == engine::Key::Confirm) onPressAnywhere();
+}
+
 void registerChapterKinds() {
     engine::kindOf<oChapterController>();
     auto& kinds = engine::Kinds::registry();

@@ -60,6 +60,7 @@ class ChapterButton : public GameObject {
     KIND(ChapterButton, GameObject)
 public:
     static void declare(engine::Declare<ChapterButton>& d);
+    [[nodiscard]] bool focusable() const override { return true; }
     void onCreate() override;
     void onPress() override;
     void onLeave() override { pressed = 0; }
@@ -86,6 +87,7 @@ class oLevelSelect : public GameObject {
     KIND(oLevelSelect, GameObject)
 public:
     static void declare(engine::Declare<oLevelSelect>& d);
+    [[nodiscard]] bool focusable() const override { return true; }
     bool setProperty(std::string_view name, const engine::PropertyValue& value) override;
     void onCreate() override;
     void onRoomStart() override;
@@ -123,6 +125,7 @@ public:
     void onCreate() override;
     void onTimer(int n) override;
     void onPressAnywhere() override;
+    void onKeyPress(engine::Key key) override;
 
     static constexpr int kShowFor = 180;
 };

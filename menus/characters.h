@@ -109,6 +109,7 @@ private:
 // The arrows beside the ships: back a page (hidden on the first) and on a page (hidden on the last).
 class CharacterArrow : public GameObject {
 public:
+    [[nodiscard]] bool focusable() const override { return true; }
     void onCreate() override;
     void onPress() override;
     void onLeave() override { imageIndex = 0; }
@@ -199,6 +200,7 @@ class oButtonClose2 : public GameObject {
     KIND(oButtonClose2, GameObject)
 public:
     static void declare(engine::Declare<oButtonClose2>& d);
+    [[nodiscard]] bool focusable() const override { return true; }
     void onCreate() override;
     void onPress() override;
     void onLeave() override { imageIndex = 0; }

@@ -84,6 +84,7 @@ class BuyPowerButton : public GameObject {
     KIND(BuyPowerButton, GameObject)
 public:
     static void declare(engine::Declare<BuyPowerButton>& d);
+    [[nodiscard]] bool focusable() const override { return true; }
     void onCreate() override;
     void onPress() override;
     void onTimer(int n) override;

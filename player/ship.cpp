@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "core/links.h"
 #include "core/shared_kinds.h"
@@ -22,6 +23,9 @@ constexpr double kShadowStartX = -110, kShadowStartY = 60;
 // The shadow sits one eighth of the way from the ship towards this point of the view.
 constexpr double kShadowFocusX = 576, kShadowFocusBelowTop = 864;
 constexpr double kFaceX = 2, kFaceY = -72;
+// The arrow keys and a gamepad's stick fly the ship this many room pixels a frame, diagonals as
+// fast as the straight ways, so the keyboard crosses the 960-pixel view in under a second and a half.
+constexpr double kKeySpeed = 12;
 
 // Character 1..6 chooses the ship's picture and nothing else; any other character flies ship 1.
 constexpr std::array<engine::SpriteRef, 6> kShipPictures = {sPlayer1, sPlayer2, sPlayer3,
@@ -73,11 +77,23 @@ void oPlayer::onStep() {
     if (canDrag == 1 && dragged == 1) {
         x = world().touchX() - xpart;
         y = world().touchY() - ypart;
+    } else if (canDrag == 1) {
+        steerByKeys();
     }
     // Limits apply whether dragged or not, so the entry starts at the bottom edge of the allowed area.
     const engine::View& v = view();
     x = std::min(std::max(x, kShipSideMargin), world().roomWidth() - kShipSideMargin);
     y = std::min(std::max(y, v.y + kShipEdgeMargin - clampPos), v.y + v.h - kShipEdgeMargin);
+}
+
+void oPlayer::steerByKeys() {
+    const engine::World& w = world();
+    const double dx = (w.keyHeld(engine::Key::Right) ? 1 : 0) - (w.keyHeld(engine::Key::Left) ? 1 : 0);
+    const double dy = (w.keyHeld(engine::Key::Down) ? 1 : 0) - (w.keyHeld(engine::Key::Up) ? 1 : 0);
+    if (dx == 0 && dy == 0) return;
+    const double scale = kKeySpeed / std::hypot(dx, dy);
+    x += dx * scale;
+    y += dy * scale;
 }
 
 void oPlayer::onEndStep() {

@@ -11,6 +11,7 @@ namespace kestrava {
 
 class BoxButton : public GameObject {
 public:
+    [[nodiscard]] bool focusable() const override { return true; }
     enum Timer : int { kAction = 0 };
     enum Frame : int { kNormal = 0, kPressed = 1 };
 

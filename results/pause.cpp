@@ -48,6 +48,20 @@ void oPause::onBackKey() {
 
 void oPause::onFocusLost() { pauseOnFocusLoss(world()); }
 
+// The pause key (Escape, a gamepad's Start) pauses a running level as the pause button's tap does;
+// the box's play button answers it in turn, so the same key takes the level up again.
+void oPause::onKeyPress(engine::Key key) {
+    if (key == engine::Key::Pause) pauseOnFocusLoss(world());
+}
+
+void oPauseBox::onKeyPress(engine::Key key) {
+    if (key != engine::Key::Pause) return;
+    if (auto* play = world().get(play_)) {
+        play->onPress();
+        play->onRelease();
+    }
+}
+
 // ---- the pause box --------------------------------------------------------------------------------
 
 void oPauseBox::declare(engine::Declare<oPauseBox>& d) {

@@ -19,6 +19,7 @@ public:
     void onLeave() override { imageIndex = kNormal; }
     void onRelease() override { pauseLevel(); }
     void onBackKey() override;
+    void onKeyPress(engine::Key key) override;
     // A player who switches away finds the level paused, as the pause button would leave it.
     void onFocusLost() override;
     void onDraw(engine::Draw&) override {}
@@ -44,6 +45,7 @@ public:
     void onStep() override;
     void onEndStep() override;
     void onDestroy() override;
+    void onKeyPress(engine::Key key) override;
     void onDraw(engine::Draw&) override {}
     void onDrawAfter(engine::Draw& d) override;
     void describe(nlohmann::json& out) const override;

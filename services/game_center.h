@@ -41,6 +41,7 @@ public:
 // action runs on the press itself.
 class ServiceButton : public GameObject {
 public:
+    [[nodiscard]] bool focusable() const override { return true; }
     void onCreate() override;
     void onPress() override;
     void onLeave() override { imageIndex = 0; }

@@ -32,6 +32,7 @@ struct ShareResult {
 
 class ShareButton : public GameObject {
 public:
+    [[nodiscard]] bool focusable() const override { return true; }
     enum Frame : int { kNormal = 0, kPressed = 1 };
     void onCreate() override { imageSpeed = 0; }
     void onPress() override;
@@ -72,6 +73,7 @@ protected:
 // The social screen's links: each opens its address, a setting, on the touch press.
 class LinkButton : public GameObject {
 public:
+    [[nodiscard]] bool focusable() const override { return true; }
     void onCreate() override { imageSpeed = 0; }
     void onPress() override;
 

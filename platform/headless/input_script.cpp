@@ -1,5 +1,7 @@
 #include "platform/headless/input_script.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -25,15 +27,10 @@ bool toNumber(const std::string& s, double& out) {
     return true;
 }
 
-const char* keyName(engine::Key k) {
-    switch (k) {
-        case engine::Key::Left: return "left";
-        case engine::Key::Right: return "right";
-        case engine::Key::Up: return "up";
-        case engine::Key::Down: return "down";
-    }
-    return "left";
-}
+// The script's names of the keys, in the order of engine::Key.
+constexpr std::array<const char*, engine::kKeyCount> kKeyNames = {"left", "right", "up", "down", "confirm", "pause"};
+
+const char* keyName(engine::Key k) { return kKeyNames[static_cast<std::size_t>(k)]; }
 }  // namespace
 
 Script parseScript(std::string_view text, const std::string& name) {
@@ -70,13 +67,10 @@ Script parseScript(std::string_view text, const std::string& name) {
             if (w.size() != 2) fail("back takes nothing");
             e.type = engine::InputEvent::Type::Back;
         } else if (verb == "key") {
-            if (w.size() != 4) fail("key takes a key (left, right, up, down) and down or up");
-            const std::string& k = w[2];
-            if (k == "left") e.key = engine::Key::Left;
-            else if (k == "right") e.key = engine::Key::Right;
-            else if (k == "up") e.key = engine::Key::Up;
-            else if (k == "down") e.key = engine::Key::Down;
-            else fail("unknown key \"" + k + "\"");
+            if (w.size() != 4) fail("key takes a key (left, right, up, down, confirm, pause) and down or up");
+            const auto named = std::find(kKeyNames.begin(), kKeyNames.end(), w[2]);
+            if (named == kKeyNames.end()) fail("unknown key \"" + w[2] + "\"");
+            e.key = static_cast<engine::Key>(named - kKeyNames.begin());
             if (w[3] == "down") e.type = engine::InputEvent::Type::KeyDown;
             else if (w[3] == "up") e.type = engine::InputEvent::Type::KeyUp;
             else fail("a key goes down or up");

@@ -1,6 +1,7 @@
 // The desktop window: a 480 x 720 portrait window (or a multiple of it, or the whole screen with
 // bars), the game stepped at a fixed 60 frames a second, drawing on vertical sync, the mouse as the
-// finger, the arrow keys, Escape as the back key; the window's focus comes and goes as input events.
+// finger, the keyboard and gamepads as the game's keys (desktop_input.h); the window's focus
+// comes and goes as input events.
 #pragma once
 
 #include <functional>
@@ -42,6 +43,11 @@ struct DesktopOptions {
     engine::InputSource* script = nullptr;  // scripted events, played after the live ones (--input)
     long long frames = -1;                  // stop after this many frames; -1: until the window closes
     std::function<bool(engine::World&)> finished;  // true once the game closes itself (back on the main menu)
+    std::string gamepad;                           // the GUID of the gamepad the player chose last time
+    std::string gamepadMappings;                   // a file of extra gamepad mappings, read when it exists
+    std::function<void(const std::string& guid)> onGamepad;  // the player took up another gamepad
+    std::function<void(bool full)> onFullscreen;             // F11 or Alt+Enter turned the full screen on or off
+    std::function<void(int scale)> onClose;                  // the window's scale as it closes (the nearest whole one)
 };
 
 // Runs the started world in a window until it is closed. Returns 0 on a clean close, 1 (with a

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "platform/sdl/atlas_textures.h"
+#include "platform/sdl/desktop_input.h"
 #include "platform/sdl/draw_renderer.h"
 
 namespace sdl {
@@ -50,7 +51,8 @@ bool hasGraphicsDevice() {
 
 }  // namespace
 
-GameWindow::GameWindow(engine::World& world, const DesktopOptions& o) : world_(world), o_(o) {}
+GameWindow::GameWindow(engine::World& world, const DesktopOptions& o)
+    : world_(world), o_(o), keys_(o.gamepad, o.onGamepad) {}
 
 GameWindow::~GameWindow() { close(); }
 
@@ -87,10 +89,20 @@ bool GameWindow::open() {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     chooseAtlas();
+    if (!keys_.openGamepads(o_.gamepadMappings)) std::cerr << "kestrava: no gamepads: " << keys_.error() << "\n";
+    else if (!keys_.error().empty()) std::cerr << "kestrava: " << keys_.error() << "\n";
     return true;
 }
 
 void GameWindow::close() {
+    // A window the player resized keeps the nearest whole scale for next time; the full screen
+    // leaves the scale as it was.
+    if (window_ && o_.onClose && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP)) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        const double fits = std::min(w / world_.view().portW, h / world_.view().portH);
+        o_.onClose(std::max(1, static_cast<int>(std::lround(fits))));
+    }
     if (o_.textures) o_.textures->attach(nullptr);
     drawer_.reset();
     atlas_.reset();
@@ -152,6 +164,8 @@ void GameWindow::touch(engine::InputEvent::Type type, double wx, double wy) {
 
 void GameWindow::handle(const SDL_Event& e) {
     using T = engine::InputEvent::Type;
+    // The keyboard's and the gamepads' keys first; what they leave (F11, F12...) is the window's.
+    if (keys_.handle(e, pending_)) return;
     switch (e.type) {
         case SDL_QUIT: running_ = false; break;
         case SDL_WINDOWEVENT:
@@ -159,6 +173,8 @@ void GameWindow::handle(const SDL_Event& e) {
                 // The game hears of it first (a level pauses), then a drag that leaves with the
                 // focus, which would never see its release, is let go.
                 pending_.push_back({T::FocusLost, 0, 0, engine::Key::Left});
+                // Keys held as the focus goes would never see their release.
+                keys_.releaseAll(pending_);
                 if (held_ || fingerDown_) {
                     pending_.push_back({T::Release, lastX_, lastY_, engine::Key::Left});
                     if (held_) SDL_CaptureMouse(SDL_FALSE);
@@ -208,35 +224,18 @@ void GameWindow::handle(const SDL_Event& e) {
             break;
         }
         case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            const bool down = e.type == SDL_KEYDOWN;
-            const auto code = e.key.keysym.scancode;
-            if (down && e.key.repeat) break;
-            engine::InputEvent ev;
-            ev.type = down ? T::KeyDown : T::KeyUp;
-            switch (code) {
-                case SDL_SCANCODE_LEFT: ev.key = engine::Key::Left; pending_.push_back(ev); break;
-                case SDL_SCANCODE_RIGHT: ev.key = engine::Key::Right; pending_.push_back(ev); break;
-                case SDL_SCANCODE_UP: ev.key = engine::Key::Up; pending_.push_back(ev); break;
-                case SDL_SCANCODE_DOWN: ev.key = engine::Key::Down; pending_.push_back(ev); break;
-                case SDL_SCANCODE_ESCAPE:
-                case SDL_SCANCODE_AC_BACK:
-                    if (down) pending_.push_back({T::Back, 0, 0, engine::Key::Left});
-                    break;
-                case SDL_SCANCODE_F12:
-                    if (down) screenshotAsked_ = redraw_ = true;
-                    break;
-                case SDL_SCANCODE_F11:
-                case SDL_SCANCODE_RETURN:
-                    if (down && (code == SDL_SCANCODE_F11 || (e.key.keysym.mod & KMOD_ALT))) {
-                        const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-                        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-                    }
-                    break;
-                default: break;
+            if (e.key.repeat) break;
+            if (e.key.keysym.scancode == SDL_SCANCODE_F12) {
+                screenshotAsked_ = redraw_ = true;
+            } else if (e.key.keysym.scancode == SDL_SCANCODE_F11 ||
+                       (e.key.keysym.scancode == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
+                const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                if (o_.onFullscreen) o_.onFullscreen(!full);
+            } else if (e.key.keysym.scancode == SDL_SCANCODE_AC_BACK) {
+                pending_.push_back({T::Back, 0, 0, engine::Key::Left});
             }
             break;
-        }
         default: break;
     }
 }

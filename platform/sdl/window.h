@@ -14,6 +14,7 @@
 #include "engine/input.h"
 #include "engine/world.h"
 #include "platform/sdl/desktop.h"
+#include "platform/sdl/desktop_input.h"
 
 namespace sdl {
 
@@ -65,6 +66,7 @@ private:
     std::unique_ptr<DrawListRenderer> drawer_;
     engine::DrawList list_;
     std::vector<engine::InputEvent> pending_;
+    DesktopInput keys_;
     bool running_ = true, held_ = false, screenshotAsked_ = false, presented_ = false, redraw_ = true;
     SDL_FingerID finger_ = 0;
     bool fingerDown_ = false;

@@ -197,9 +197,13 @@ TEST_F(DesktopTest, KeysBackFocusAndScreenshot) {
         window(SDL_WINDOWEVENT_FOCUS_LOST);
     };
     ASSERT_EQ(sdl::runDesktop(*world, options), 0);
-    ASSERT_EQ(of(T::KeyDown).size(), 1u);
+    // Escape is the pause key, and the phone's back key for a game that believes it runs on one.
+    ASSERT_EQ(of(T::KeyDown).size(), 2u);
     EXPECT_EQ(of(T::KeyDown)[0].second.key, engine::Key::Left);
-    EXPECT_EQ(of(T::KeyUp).size(), 1u);
+    EXPECT_EQ(of(T::KeyDown)[1].second.key, engine::Key::Pause);
+    // Left let go at frame 3, and the pause key as the focus went with it still held.
+    EXPECT_EQ(of(T::KeyUp).size(), 2u);
+    EXPECT_FALSE(world->keyHeld(engine::Key::Pause));
     EXPECT_EQ(of(T::Back).size(), 1u);
     ASSERT_EQ(of(T::FocusLost).size(), 1u);
     EXPECT_FALSE(world->hasFocus());
@@ -220,6 +224,161 @@ TEST_F(DesktopTest, KeysBackFocusAndScreenshot) {
         << "the room's colour fills the shot";
     SDL_FreeSurface(argb);
     SDL_FreeSurface(png);
+}
+
+// The keys the game knows, as the keyboard gives them: arrows and WASD are one set of directions (a
+// direction held both ways goes up only when the last lets go), Enter and Space confirm, Alt+Enter
+// is the full screen's and no press, a key's auto-repeat is no new press.
+TEST_F(DesktopTest, ArrowsAndLettersAreOneSetOfDirectionsAndEnterOrSpaceConfirm) {
+    options.frames = 8;
+    atFrame[1] = [] {
+        key(SDL_SCANCODE_UP, true);
+        key(SDL_SCANCODE_W, true);
+        key(SDL_SCANCODE_D, true);
+        SDL_Event repeat{};
+        repeat.type = SDL_KEYDOWN;
+        repeat.key.keysym.scancode = SDL_SCANCODE_D;
+        repeat.key.repeat = 1;
+        post(repeat);
+    };
+    atFrame[2] = [] { key(SDL_SCANCODE_UP, false); };
+    atFrame[3] = [] {
+        key(SDL_SCANCODE_W, false);
+        key(SDL_SCANCODE_SPACE, true);
+        key(SDL_SCANCODE_SPACE, false);
+        SDL_Event altEnter{};
+        altEnter.type = SDL_KEYDOWN;
+        altEnter.key.keysym.scancode = SDL_SCANCODE_RETURN;
+        altEnter.key.keysym.mod = KMOD_LALT;
+        post(altEnter);
+    };
+    atFrame[4] = [] { key(SDL_SCANCODE_RETURN, true); };
+    ASSERT_EQ(sdl::runDesktop(*world, options), 0);
+    std::vector<std::pair<long long, std::pair<T, engine::Key>>> got;
+    for (const auto& [frame, e] : seen)
+        if (e.type == T::KeyDown || e.type == T::KeyUp) got.push_back({frame, {e.type, e.key}});
+    using K = engine::Key;
+    const std::vector<std::pair<long long, std::pair<T, engine::Key>>> want = {
+        {2, {T::KeyDown, K::Up}},      {2, {T::KeyDown, K::Right}},  {4, {T::KeyUp, K::Up}},
+        {4, {T::KeyDown, K::Confirm}}, {4, {T::KeyUp, K::Confirm}}, {5, {T::KeyDown, K::Confirm}}};
+    EXPECT_EQ(got, want);
+    EXPECT_TRUE(world->keyHeld(K::Right));
+    EXPECT_TRUE(world->keyHeld(K::Confirm));
+}
+
+// A gamepad through SDL's virtual joystick, mapped as a game controller: the stick and the d-pad
+// are the directions (the stick with a little give either side of its threshold), A confirms,
+// Start pauses; a second gamepad's input counts only once a button on it makes it the player's,
+// and that choice is reported to be kept.
+class GamepadTest : public DesktopTest {
+protected:
+    GamepadTest() {
+        // The dummy display's window never has the focus, and SDL holds a gamepad's events back
+        // from an application in the background.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        EXPECT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    }
+    ~GamepadTest() override {
+        for (SDL_Joystick* j : sticks) SDL_JoystickClose(j);
+        for (int index : attached) SDL_JoystickDetachVirtual(index);
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
+    // A virtual gamepad with the usual buttons and axes; returns its opened joystick.
+    SDL_Joystick* plugIn(const char* name) {
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.vendor_id = 0x1234;
+        desc.product_id = static_cast<Uint16>(0x100 + attached.size());
+        desc.name = name;
+        const int index = SDL_JoystickAttachVirtualEx(&desc);
+        EXPECT_GE(index, 0) << SDL_GetError();
+        attached.push_back(index);
+        EXPECT_TRUE(SDL_IsGameController(index)) << "SDL maps the virtual joystick as a gamepad";
+        SDL_Joystick* j = SDL_JoystickOpen(index);
+        EXPECT_NE(j, nullptr) << SDL_GetError();
+        sticks.push_back(j);
+        return j;
+    }
+    std::vector<std::pair<long long, std::pair<T, engine::Key>>> keys() const {
+        std::vector<std::pair<long long, std::pair<T, engine::Key>>> got;
+        for (const auto& [frame, e] : seen)
+            if (e.type == T::KeyDown || e.type == T::KeyUp) got.push_back({frame, {e.type, e.key}});
+        return got;
+    }
+    std::vector<int> attached;
+    std::vector<SDL_Joystick*> sticks;
+};
+
+TEST_F(GamepadTest, StickDpadAButtonAndStartAreTheGamesKeys) {
+    SDL_Joystick* pad = plugIn("Test Pad");
+    std::string chosen;
+    options.onGamepad = [&](const std::string& guid) { chosen = guid; };
+    options.frames = 12;
+    atFrame[2] = [&] { SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, -20000); };
+    // Back to just under the push threshold: still held; under the let-go threshold: let go.
+    atFrame[3] = [&] { SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, -9000); };
+    atFrame[4] = [&] { SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, -3000); };
+    atFrame[5] = [&] { SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 32767); };
+    atFrame[6] = [&] { SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_PRESSED); };
+    atFrame[7] = [&] {
+        SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 0);
+        SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
+    };
+    atFrame[8] = [&] {
+        SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, SDL_RELEASED);
+        SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, SDL_PRESSED);
+    };
+    ASSERT_EQ(sdl::runDesktop(*world, options), 0);
+    using K = engine::Key;
+    const std::vector<std::pair<long long, std::pair<T, engine::Key>>> want = {
+        {3, {T::KeyDown, K::Left}}, {5, {T::KeyUp, K::Left}},       {6, {T::KeyDown, K::Down}},
+        // The stick let go while the d-pad still holds down: down stays held.
+        {8, {T::KeyDown, K::Confirm}}, {9, {T::KeyUp, K::Confirm}}, {9, {T::KeyDown, K::Pause}}};
+    EXPECT_EQ(keys(), want);
+    EXPECT_TRUE(world->keyHeld(K::Down));
+    EXPECT_TRUE(chosen.empty()) << "the only gamepad needs no choosing";
+}
+
+TEST_F(GamepadTest, OfTwoGamepadsTheOneLastTakenUpCountsAndIsRemembered) {
+    SDL_Joystick* first = plugIn("First Pad");
+    SDL_Joystick* second = plugIn("Second Pad");
+    char secondGuid[64];
+    SDL_JoystickGetGUIDString(SDL_JoystickGetGUID(second), secondGuid, sizeof secondGuid);
+    std::string chosen;
+    options.onGamepad = [&](const std::string& guid) { chosen = guid; };
+    options.frames = 10;
+    // The second pad's stick before it is chosen counts for nothing.
+    atFrame[2] = [&] { SDL_JoystickSetVirtualAxis(second, SDL_CONTROLLER_AXIS_LEFTX, 30000); };
+    atFrame[3] = [&] {
+        SDL_JoystickSetVirtualAxis(second, SDL_CONTROLLER_AXIS_LEFTX, 0);
+        SDL_JoystickSetVirtualButton(second, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
+    };
+    atFrame[5] = [&] {
+        SDL_JoystickSetVirtualButton(second, SDL_CONTROLLER_BUTTON_A, SDL_RELEASED);
+        SDL_JoystickSetVirtualAxis(first, SDL_CONTROLLER_AXIS_LEFTX, 30000);
+        SDL_JoystickSetVirtualAxis(second, SDL_CONTROLLER_AXIS_LEFTY, -30000);
+    };
+    ASSERT_EQ(sdl::runDesktop(*world, options), 0);
+    using K = engine::Key;
+    const std::vector<std::pair<long long, std::pair<T, engine::Key>>> want = {
+        {4, {T::KeyDown, K::Confirm}}, {6, {T::KeyDown, K::Up}}, {6, {T::KeyUp, K::Confirm}}};
+    EXPECT_EQ(keys(), want);
+    EXPECT_EQ(chosen, secondGuid);
+}
+
+TEST_F(GamepadTest, TheRememberedGamepadIsTheChoiceFromTheStart) {
+    plugIn("First Pad");
+    SDL_Joystick* second = plugIn("Second Pad");
+    char secondGuid[64];
+    SDL_JoystickGetGUIDString(SDL_JoystickGetGUID(second), secondGuid, sizeof secondGuid);
+    options.gamepad = secondGuid;
+    options.frames = 6;
+    atFrame[2] = [&] { SDL_JoystickSetVirtualAxis(second, SDL_CONTROLLER_AXIS_LEFTY, 30000); };
+    ASSERT_EQ(sdl::runDesktop(*world, options), 0);
+    EXPECT_TRUE(world->keyHeld(engine::Key::Down));
 }
 
 TEST_F(DesktopTest, ClosingTheWindowEndsTheRunAtOnce) {
