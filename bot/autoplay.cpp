@@ -92,7 +92,7 @@ Extent extentOf(const engine::Instance& i) {
 
 }  // namespace
 
-Autoplay::Autoplay(engine::World& world) : world_(world) {}
+Autoplay::Autoplay(engine::World& world, Hand hand) : world_(world), hand_(hand) {}
 
 void Autoplay::resolveKinds() {
     ship_ = engine::kindOf<oPlayer>();
@@ -390,6 +390,7 @@ std::vector<engine::InputEvent> Autoplay::eventsFor(long long /*frame*/) {
     std::vector<engine::InputEvent> out;
     if (!resolved_) resolveKinds();
     auto* ship = static_cast<oPlayer*>(world_.first(ship_));
+    if (hand_ == Hand::Keys) return steerByKeys(ship && ship->canDrag == 1 ? ship : nullptr);
     // No ship (won, lost or not yet made) or no control over it: the finger rests where it is, so
     // that nothing on screen is touched by accident.
     if (!ship || ship->canDrag != 1) return out;
@@ -448,6 +449,32 @@ std::vector<engine::InputEvent> Autoplay::eventsFor(long long /*frame*/) {
     if (d.x != finger_.x || d.y != finger_.y) {
         out.push_back({Type::Move, d.x, d.y});
         finger_ = d;
+    }
+    return out;
+}
+
+std::vector<engine::InputEvent> Autoplay::steerByKeys(const engine::Instance* ship) {
+    std::array<bool, 4> want{};
+    if (ship) {
+        gather(*ship);
+        prepareThreats(*ship);
+        aim_ = plan(*ship);
+        hasAim_ = true;
+        // Keys fly a steady speed: held while the aim is further than a frame's flight, so the
+        // ship settles on it instead of rocking about it.
+        constexpr double kSettle = 12;
+        const double dx = aim_.x - ship->x, dy = aim_.y - ship->y;
+        want = {dx < -kSettle, dx > kSettle, dy < -kSettle, dy > kSettle};
+    }
+    std::vector<engine::InputEvent> out;
+    constexpr std::array<engine::Key, 4> kKeys = {engine::Key::Left, engine::Key::Right, engine::Key::Up, engine::Key::Down};
+    for (std::size_t k = 0; k < kKeys.size(); ++k) {
+        if (want[k] == keysHeld_[k]) continue;
+        keysHeld_[k] = want[k];
+        engine::InputEvent ev;
+        ev.type = want[k] ? engine::InputEvent::Type::KeyDown : engine::InputEvent::Type::KeyUp;
+        ev.key = kKeys[k];
+        out.push_back(ev);
     }
     return out;
 }

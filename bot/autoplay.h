@@ -15,6 +15,7 @@
 // ship anew.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,7 +27,10 @@ namespace kestrava {
 
 class Autoplay : public engine::InputSource {
 public:
-    explicit Autoplay(engine::World& world);
+    // How the bot steers: a finger on the glass, or the four direction keys (a keyboard's or a
+    // gamepad's, as a player without a mouse flies; no powers then, since those are tapped).
+    enum class Hand { Finger, Keys };
+    explicit Autoplay(engine::World& world, Hand hand = Hand::Finger);
     std::vector<engine::InputEvent> eventsFor(long long frame) override;
 
     // What the bot aims for, in room pixels (for tests and tools): valid once it has the ship.
@@ -89,7 +93,12 @@ private:
     // A charged power button, or null.
     [[nodiscard]] const engine::Instance* chargedButton() const;
 
+    // The keys toward the aim, held and let go as the aim moves.
+    std::vector<engine::InputEvent> steerByKeys(const engine::Instance* ship);
+
     engine::World& world_;
+    Hand hand_ = Hand::Finger;
+    std::array<bool, 4> keysHeld_{};  // left, right, up, down
     bool resolved_ = false;
     engine::KindId ship_ = engine::kNoKind;
     std::vector<std::pair<engine::KindId, double>> hazardKinds_;

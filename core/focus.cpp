@@ -26,6 +26,15 @@ bool inView(const engine::View& v, const engine::Rect& r) {
     return cx >= v.x && cx <= v.x + v.w && cy >= v.y && cy <= v.y + v.h;
 }
 
+std::vector<engine::Instance*>::const_iterator nearestMiddle(const engine::World& w,
+                                                            const std::vector<engine::Instance*>& list) {
+    const engine::View& v = w.view();
+    const double mx = v.x + v.w / 2, my = v.y + v.h / 2;
+    return std::min_element(list.begin(), list.end(), [&](const engine::Instance* a, const engine::Instance* b) {
+        return std::hypot(a->x - mx, a->y - my) < std::hypot(b->x - mx, b->y - my);
+    });
+}
+
 }  // namespace
 
 std::vector<engine::Instance*> focusCandidates(engine::World& w) {
@@ -47,7 +56,7 @@ engine::Instance* MenuFocus::focused(engine::World& w) const {
     const auto list = focusCandidates(w);
     for (engine::Instance* i : list)
         if (i->handle() == on_) return i;
-    return list.empty() ? nullptr : list.front();
+    return list.empty() ? nullptr : *nearestMiddle(w, list);
 }
 
 void MenuFocus::input(engine::World& w, const engine::InputEvent& ev) {
@@ -61,7 +70,8 @@ void MenuFocus::input(engine::World& w, const engine::InputEvent& ev) {
     if (list.empty()) return;
     auto at = std::find_if(list.begin(), list.end(), [&](engine::Instance* i) { return i->handle() == on_; });
     const bool wasShown = shown_ && at != list.end();
-    if (at == list.end()) at = list.begin();
+    // The ring comes up on the button nearest the middle of the screen: the main one of most screens.
+    if (at == list.end()) at = nearestMiddle(w, list);
     shown_ = true;
     switch (ev.key) {
         case engine::Key::Up:

@@ -21,6 +21,18 @@ TEST(InputScript, ReadsEveryEventAndFormatsItBack) {
     EXPECT_EQ(headless::formatEvent(71, s.at(71)[0]), "71 focus gained");
 }
 
+// Every key the game knows reads and writes back by its name.
+TEST(InputScript, EveryKeyByItsName) {
+    const char* names[] = {"left", "right", "up", "down", "confirm", "pause"};
+    for (std::size_t k = 0; k < engine::kKeyCount; ++k) {
+        const std::string line = "5 key " + std::string(names[k]) + " down";
+        const auto s = headless::parseScript(line + "\n");
+        ASSERT_EQ(s.at(5).size(), 1u) << line;
+        EXPECT_EQ(s.at(5)[0].key, static_cast<engine::Key>(k)) << line;
+        EXPECT_EQ(headless::formatEvent(5, s.at(5)[0]), line);
+    }
+}
+
 TEST(InputScript, BadLinesAreNamed) {
     const char* bad[] = {"x press 1 2", "5 press 1", "5 jump", "5 key space down", "5 key left sideways", "-1 back",
                          "5 press 1 nan", "2.5 back", "5 focus", "5 focus away", "1e300 back",
