@@ -29,6 +29,7 @@ std::unique_ptr<engine::FrontEnd> makeFrontEnd(const Options& o, const kestrava:
     d.fullscreen = o.fullscreen;
     d.atlasFolder = folders.atlas();
     d.screenshotFolder = dataFolder;
+    d.gamepadMappings = defaultConfigFolder() + "/gamecontrollerdb.txt";
     return std::make_unique<sdl::DesktopFrontEnd>(std::move(d), folders.sounds());
 }
 

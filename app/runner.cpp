@@ -32,6 +32,17 @@ std::string defaultDataFolder() {
     return ".kestrava";
 }
 
+}  // namespace
+
+// The desktop's settings folder: $XDG_CONFIG_HOME/kestrava, else ~/.config/kestrava.
+std::string defaultConfigFolder() {
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) return std::string(xdg) + "/kestrava";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.config/kestrava";
+    return ".kestrava";
+}
+
+namespace {
+
 // A script and the bot at once: each frame gives the script's events, then the bot's. The bot touches
 // the screen only while the ship can be dragged, so a script can walk through the menus into a level
 // and leave the flying to the bot.

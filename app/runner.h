@@ -34,4 +34,7 @@ struct Options {
 // Runs the game as the options say; returns the process's exit status.
 int run(const Options& options);
 
+// The desktop's settings folder: $XDG_CONFIG_HOME/kestrava, else ~/.config/kestrava.
+std::string defaultConfigFolder();
+
 }  // namespace app
