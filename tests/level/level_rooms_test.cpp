@@ -1,10 +1,12 @@
 // The level rooms as they are checked in: how many placed instances carry a path or a period in
 // each room, which paths and speeds and periods those are, the streams of 5-3 and the pairs of 1-3;
 // every path that a room or a schedule names exists and keeps its users inside the room; and the
-// level generator that lays the rooms out gives the same room from the same recipe.
+// level generator that lays the rooms out gives the same room from the same recipe; a room that
+// Tiled has saved again loads to the same room.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -189,6 +191,34 @@ TEST_F(PlacedValues, EveryPathARoomOrAScheduleNamesExistsAndKeepsItsPlacedUsersI
                     EXPECT_TRUE(x >= 0 && x <= kestrava::kRoomWidth) << name << " #" << p.objectId << " path " << n;
                 }
             }
+    }
+}
+
+// A designer opens a room in Tiled and saves it again: it must still load to the same room. Tiled
+// writes its own fields and its own order; the command-line export writes what saving writes.
+TEST(TiledRoundTrip, EveryLevelRoomSavedByTiledLoadsToTheSameRoom) {
+    if (std::system("command -v tiled >/dev/null 2>&1") != 0) GTEST_SKIP() << "Tiled (Debian package tiled) is not installed";
+    const auto dir = gametest::scratchFolder("tiled");
+    const auto& data = gametest::gameData();
+    for (const auto& level : kestrava::levelRooms()) {
+        const std::string name(level.room);
+        SCOPED_TRACE(name);
+        const std::string source = kSource + "/data/rooms/" + name + ".tmj", saved = (dir / (name + ".tmj")).string();
+        const std::string cmd = "QT_QPA_PLATFORM=offscreen tiled --export-map json " + source + " " + saved + " >/dev/null 2>&1";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        const auto before = engine::loadRoomFile(source, data.sprites);
+        const auto after = engine::loadRoomFile(saved, data.sprites);
+        EXPECT_EQ(after.width, before.width);
+        EXPECT_EQ(after.height, before.height);
+        ASSERT_EQ(after.instances.size(), before.instances.size());
+        for (std::size_t i = 0; i < before.instances.size(); ++i) {
+            const auto &a = after.instances[i], &b = before.instances[i];
+            EXPECT_EQ(a.kind, b.kind) << "#" << b.objectId;
+            EXPECT_EQ(a.x, b.x) << "#" << b.objectId;
+            EXPECT_EQ(a.y, b.y) << "#" << b.objectId;
+            EXPECT_EQ(a.values, b.values) << "#" << b.objectId;
+        }
+        EXPECT_NO_THROW(kestrava::checkPlacedValues(after, data.paths));
     }
 }
 
