@@ -16,12 +16,9 @@ playwright=playwright-core@1.66.1
 
 packages=(emscripten dpkg-dev vorbis-tools python3 chromium)
 
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
-done
+# shellcheck source=scripts/packages.sh
+source "$here/scripts/packages.sh"
+find_missing "${packages[@]}"
 # npm comes with some builds of Node.js and as Debian's own package with others.
 command -v npm >/dev/null || missing+=(npm)
 have_playwright() {
@@ -40,18 +37,7 @@ if [ "${1:-}" = "--check" ]; then
   exit 0
 fi
 
-if [ ${#missing[@]} -gt 0 ]; then
-  if [ "$(id -u)" -eq 0 ]; then
-    echo "Installing: ${missing[*]}" >&2
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
-  else
-    echo "The browser build needs these Debian packages. Run:" >&2
-    echo "  sudo apt-get install -y ${missing[*]}" >&2
-    exit 1
-  fi
-fi
+install_missing "The browser build"
 
 mkdir -p "$here/build" "$cache/node"
 # Builds in several trees may share the cache: one fetches and builds at a time.
