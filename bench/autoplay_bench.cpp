@@ -21,10 +21,10 @@ void BM_AutoplayLevel11(benchmark::State& state) {
         auto& shot = world.create<kestrava::oMonsterShootingBullet>(v.x + 40 + (i * 97) % 880, v.y + 40 + (i * 61) % 900);
         shot.setMotion((i * 45) % 360, 6);
     }
-    for (auto _ : state) benchmark::DoNotOptimize(bot.eventsFor(world.frame() + 1));
+    for (auto _ : state) bench::measured([&] { benchmark::DoNotOptimize(bot.eventsFor(world.frame() + 1)); });
     state.SetLabel(std::to_string(extraShots) + " extra shots");
 }
-BENCHMARK(BM_AutoplayLevel11)->Arg(0)->Arg(40)->Arg(120)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AutoplayLevel11)->Arg(0)->Arg(40)->Arg(120)->Arg(400)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 }  // namespace
 BENCHMARK_MAIN();

@@ -96,12 +96,19 @@ Instance* InstanceStore::nearest(KindId k, double px, double py) const {
 }
 
 void InstanceStore::forEach(KindId k, const std::function<void(Instance&)>& fn) const {
+    // Each kind's list is in creation order: the lists are merged, run by run, into one.
     std::vector<Instance*> picked;
+    std::size_t runStart = 0;
+    auto older = [](const Instance* a, const Instance* b) { return a->serial_ < b->serial_; };
     walk(k, [&](Instance& i) {
+        if (!picked.empty() && picked.back()->kind() != i.kind()) {
+            std::inplace_merge(picked.begin(), picked.begin() + static_cast<std::ptrdiff_t>(runStart), picked.end(), older);
+            runStart = picked.size();
+        }
         picked.push_back(&i);
         return Walk::Next;
     });
-    std::sort(picked.begin(), picked.end(), [](Instance* a, Instance* b) { return a->serial_ < b->serial_; });
+    std::inplace_merge(picked.begin(), picked.begin() + static_cast<std::ptrdiff_t>(runStart), picked.end(), older);
     for (Instance* i : picked)
         if (i->alive_ && i->active_) fn(*i);
 }
