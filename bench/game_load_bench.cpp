@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
 
@@ -134,13 +135,18 @@ void BM_ShotDensity(benchmark::State& state) {
 BENCHMARK(BM_ShotDensity)->Arg(0)->Arg(40)->Arg(100)->Arg(400)->Arg(1000)->Arg(3000)->Arg(5000)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 // A whole level, every frame from the room's start to the win box, with the bot's touches; the
-// counter says how many times faster than real time (60 frames a second) it runs, start-up aside.
+// counter says how many times faster than real time (60 frames a second) it runs, start-up aside,
+// and how long its worst frame took (the win box's, which saves the results). Argument 1 saves on
+// the storage's writer thread, as the game does; 0 waits for the disk in the frame.
 void BM_WholeLevel(benchmark::State& state) {
     long long frames = 0;
+    double worst = 0;
+    long long worstAt = 0;
     bool won = true;
     for (auto _ : state) {
         state.PauseTiming();
         bench::RealLevel level("rLevel11", "whole");
+        if (state.range(0) == 1) level.storage->saveInBackground();
         engine::World& world = *level.world;
         kestrava::Autoplay bot(world);
         const engine::KindId winBox = engine::Kinds::registry().find("oWinBox");
@@ -148,7 +154,13 @@ void BM_WholeLevel(benchmark::State& state) {
         bench::measured([&] {
             long long f = 0;
             while (world.count(winBox) == 0 && f < 6000) {
+                const auto started = std::chrono::steady_clock::now();
                 world.step(bot.eventsFor(world.frame() + 1));
+                const double took = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started).count();
+                if (took > worst) {
+                    worst = took;
+                    worstAt = f;
+                }
                 ++f;
             }
             frames += f;
@@ -158,8 +170,10 @@ void BM_WholeLevel(benchmark::State& state) {
     if (!won) state.SkipWithError("the bot did not win the level");
     state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
     state.counters["x_real_time"] = benchmark::Counter(static_cast<double>(frames) / 60, benchmark::Counter::kIsRate);
+    state.counters["worst_frame_us"] = worst;
+    state.counters["worst_frame_at"] = static_cast<double>(worstAt);
 }
-BENCHMARK(BM_WholeLevel)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_WholeLevel)->ArgName("saves_in_background")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 BENCHMARK_MAIN();

@@ -40,6 +40,7 @@ struct RealLevel {
     }
     ~RealLevel() {
         world.reset();
+        storage.reset();  // its last saves on the disk before their folder goes
         std::filesystem::remove_all(saveDir);
     }
 };

@@ -31,9 +31,12 @@ public:
     virtual Audio* audio() { return nullptr; }
     virtual TextureCache* textures() { return nullptr; }
     // Where the game keeps its files: the INI files of `folder`, kept as this front end keeps them
-    // (a browser page copies them into the browser's storage after every save).
+    // (a browser page copies them into the browser's storage after every save). The disk is never
+    // waited on in a frame: saves are written beside the game, all on the disk before the run ends.
     virtual std::unique_ptr<Storage> storage(const std::string& folder) {
-        return std::make_unique<IniFileStorage>(folder);
+        auto files = std::make_unique<IniFileStorage>(folder);
+        files->saveInBackground();
+        return files;
     }
     // Runs the started world; the exit status: 0, or 1 after a message saying what went wrong.
     virtual int run(World& world, const FrontEndRun& how) = 0;

@@ -244,15 +244,66 @@ bool writeFileAtomically(const std::filesystem::path& target, std::string_view t
     return syncFolder(folder);
 }
 
+IniFileStorage::~IniFileStorage() {
+    if (!writer_.joinable()) return;
+    finishSaves();
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    writer_.join();
+}
+
+void IniFileStorage::saveInBackground() {
+    if (!writer_.joinable()) writer_ = std::thread([this] { writeSaves(); });
+}
+
+void IniFileStorage::finishSaves() const {
+    std::unique_lock<std::mutex> hold(lock_);
+    changed_.wait(hold, [&] { return pending_.empty(); });
+}
+
+bool IniFileStorage::lastSaveOk() const {
+    std::unique_lock<std::mutex> hold(lock_);
+    changed_.wait(hold, [&] { return pending_.empty(); });
+    return lastSaveOk_;
+}
+
+void IniFileStorage::writeSaves() {
+    std::unique_lock<std::mutex> hold(lock_);
+    for (;;) {
+        changed_.wait(hold, [&] { return stopping_ || !pending_.empty(); });
+        if (pending_.empty()) return;  // stopping, with nothing left to write
+        // The save stays at the front while it is written, so that an opening meanwhile sees it;
+        // saves queued behind it leave it where it is.
+        const Save& job = pending_.front();
+        hold.unlock();
+        const bool ok = save(job, nullptr);
+        hold.lock();
+        pending_.pop_front();
+        lastSaveOk_ = ok;
+        changed_.notify_all();
+    }
+}
+
 void IniFileStorage::open(std::string_view file) {
     if (open_) close();
     target_ = followLinks(folder_ / std::string(file));
     doc_ = IniDocument();
     writes_.clear();
+    // Saves of this storage still on their way are laid over what the disk holds, in their order, as
+    // the writer lays them: the opening reads what the file will hold, without waiting for the disk.
+    // The lock is held from before the read, so that no save leaves the queue unread: one finished
+    // meanwhile is both on the disk and laid over again, to the same effect.
+    std::lock_guard<std::mutex> hold(lock_);
     const FileText read = readFileText(target_);
     refused_ = read.state == FileText::State::Unreadable;
-    if (refused_) reportOnce(read.why);
+    if (refused_) reportOnce(target_, read.why);
     if (read.state == FileText::State::Read) doc_.parse(read.text);
+    for (const Save& job : pending_)
+        if (job.target == target_)
+            for (const Write& w : job.writes) doc_.setNumber(w.section, w.key, w.value);
     open_ = true;
 }
 
@@ -268,13 +319,28 @@ void IniFileStorage::write(std::string_view section, std::string_view key, doubl
 }
 
 void IniFileStorage::close() {
-    if (open_ && !writes_.empty()) lastSaveOk_ = !refused_ && save();
+    if (open_ && !writes_.empty()) {
+        if (refused_) {
+            std::lock_guard<std::mutex> hold(lock_);
+            lastSaveOk_ = false;
+        } else if (writer_.joinable()) {
+            {
+                std::lock_guard<std::mutex> hold(lock_);
+                pending_.push_back({target_, std::move(writes_)});
+            }
+            changed_.notify_all();
+        } else {
+            const bool ok = save({target_, writes_}, &doc_);
+            std::lock_guard<std::mutex> hold(lock_);
+            lastSaveOk_ = ok;
+        }
+    }
     open_ = false;
     writes_.clear();
 }
 
-bool IniFileStorage::save() {
-    const fs::path folder = folderOf(target_);
+bool IniFileStorage::save(const Save& job, IniDocument* keep) {
+    const fs::path folder = folderOf(job.target);
     std::error_code ec;
     fs::create_directories(folder, ec);
     const int lock = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -287,29 +353,31 @@ bool IniFileStorage::save() {
     }
     // Another game may have saved since this one opened the file: its keys stay, this opening's
     // writes go over them.
-    const FileText now = readFileText(target_);
+    const FileText now = readFileText(job.target);
     bool ok = false;
     if (now.state == FileText::State::Unreadable) {
-        reportOnce(now.why);
+        reportOnce(job.target, now.why);
     } else {
         IniDocument doc;
         if (now.state == FileText::State::Read) doc.parse(now.text);
-        for (const Write& w : writes_) doc.setNumber(w.section, w.key, w.value);
+        for (const Write& w : job.writes) doc.setNumber(w.section, w.key, w.value);
         // Under the lock no other save is under way, so a temporary file left here was left by a
         // save that was killed.
-        const std::string stale = target_.filename().string() + std::string(kTempMark);
+        const std::string stale = job.target.filename().string() + std::string(kTempMark);
         for (const auto& entry : fs::directory_iterator(folder, ec))
             if (entry.path().filename().string().starts_with(stale) && entry.is_regular_file(ec))
                 fs::remove(entry.path(), ec);
-        ok = writeFileAtomically(target_, doc.text());
-        if (ok) doc_ = std::move(doc);
+        ok = writeFileAtomically(job.target, doc.text());
+        if (ok && keep) *keep = std::move(doc);
     }
     ::close(lock);
     return ok;
 }
 
-void IniFileStorage::reportOnce(const std::string& why) {
-    const std::string name = target_.string();
+void IniFileStorage::reportOnce(const fs::path& file, const std::string& why) {
+    // Called by the game at an opening, or by the writer during a save.
+    std::lock_guard<std::mutex> hold(reportLock_);
+    const std::string name = file.string();
     if (!reported_.insert(name).second) return;
     std::fprintf(stderr, "kestrava: %s cannot be read (%s); it is left as it is and nothing is saved to it\n",
                  name.c_str(), why.c_str());

@@ -8,13 +8,23 @@
 // another has just written. A file that exists but cannot be read (no rights, a pipe or a folder in
 // its place) is never written over: its player's progress is in there. A symlinked file is written
 // through to the file it names.
+//
+// A game that must not wait on the disk in a frame hands its saves to a writer thread of the
+// storage's own (saveInBackground): each close's save then runs there whole, one after another in
+// the order they were closed; an opening meanwhile reads the file with the saves still on their way
+// laid over it, and a question about the last save and the storage's end wait for every save handed
+// over to be on the disk.
 #pragma once
 
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -55,32 +65,54 @@ private:
 class IniFileStorage : public Storage {
 public:
     explicit IniFileStorage(std::filesystem::path folder) : folder_(std::move(folder)) {}
+    ~IniFileStorage() override;
+    IniFileStorage(const IniFileStorage&) = delete;
+    IniFileStorage& operator=(const IniFileStorage&) = delete;
 
     void open(std::string_view file) override;
     [[nodiscard]] double read(std::string_view section, std::string_view key, double fallback) const override;
     void write(std::string_view section, std::string_view key, double value) override;
     void close() override;
 
+    // From now on, saves run on the writer thread and close() returns at once.
+    void saveInBackground();
+    // Waits until every save handed to the writer is done.
+    void finishSaves() const;
+
     [[nodiscard]] const std::filesystem::path& folder() const { return folder_; }
     // False when the last close could not save (full disk, no rights, a file it must not replace);
-    // the game carries on.
-    [[nodiscard]] bool lastSaveOk() const { return lastSaveOk_; }
+    // the game carries on. Waits for the saves under way.
+    [[nodiscard]] bool lastSaveOk() const;
 
 private:
     struct Write {
         std::string section, key;
         double value;
     };
-    bool save();
+    // A close's save: the file and this opening's writes, laid over what the file holds then.
+    struct Save {
+        std::filesystem::path target;
+        std::vector<Write> writes;
+    };
+    bool save(const Save& job, IniDocument* keep);
+    void writeSaves();
     // One line on the error stream the first time a file is found unusable, not at every opening.
-    void reportOnce(const std::string& why);
+    void reportOnce(const std::filesystem::path& file, const std::string& why);
 
     std::filesystem::path folder_;
     std::filesystem::path target_;  // the opened file, or the file its symlinks end at
     IniDocument doc_;
     std::vector<Write> writes_;
     std::set<std::string> reported_;
-    bool open_ = false, refused_ = false, lastSaveOk_ = true;
+    std::mutex reportLock_;
+    bool open_ = false, refused_ = false;
+
+    // The writer and what it shares with the game, under lock_.
+    mutable std::mutex lock_;
+    mutable std::condition_variable changed_;
+    std::deque<Save> pending_;  // the front one is being written
+    bool stopping_ = false, lastSaveOk_ = true;
+    std::thread writer_;
 };
 
 // Writes `text` to `target` so that it is replaced whole or not at all: a temporary file of this

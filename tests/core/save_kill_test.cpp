@@ -33,12 +33,14 @@ const std::vector<std::string>& keysOf(Writer w) {
 
 struct SaveKill : GameFixture {
     std::map<std::string, double> expected;  // what the file held after the last check
+    bool background = false;                 // the writers save on a writer thread, as the game does
 
     // A child that saves in a loop until it is killed, or `saves` times.
     pid_t startWriter(Writer who, int round, int saves) {
         std::fflush(nullptr);
         const pid_t pid = ::fork();
         if (pid != 0) return pid;
+        if (background) storage->saveInBackground();
         auto& s = g();
         for (int n = 1; n <= saves; ++n) {
             const double v = valueOf(round, n);
@@ -58,6 +60,7 @@ struct SaveKill : GameFixture {
                 kestrava::saveKeys(*world, {"power2len", "power6len"});
             }
         }
+        storage->finishSaves();  // as the game's end does
         ::_exit(0);
     }
 
@@ -103,30 +106,39 @@ struct SaveKill : GameFixture {
         for (int level = 1; level <= 24; ++level) expected[kestrava::bestScoreKey(level)] = 7;
         launch();
     }
+
+    // Rounds of one or two games saving, killed at a random moment.
+    void killRounds(int rounds) {
+        std::mt19937 random(20261225);
+        int kills = 0;
+        for (int round = 1; round <= rounds; ++round) {
+            // Most rounds one game saving; every third, two games saving into the folder at once.
+            const bool two = round % 3 == 0;
+            const pid_t first = startWriter(round % 2 ? Writer::Results : Writer::Purchases, round, 1000000);
+            const pid_t second = two ? startWriter(round % 2 ? Writer::Purchases : Writer::Results, round, 1000000) : -1;
+            ::usleep(std::uniform_int_distribution<useconds_t>(0, 3000)(random));
+            for (pid_t p : {first, second}) {
+                if (p <= 0) continue;
+                ::kill(p, SIGKILL);
+                int status = 0;
+                ::waitpid(p, &status, 0);
+                if (WIFSIGNALED(status)) ++kills;
+            }
+            checkFile(round, "after a kill");
+            if (HasFatalFailure()) return;
+        }
+        EXPECT_GE(kills, rounds);
+        RecordProperty("kills", kills);
+        std::printf("%d games killed while saving; the file parsed and kept every key each time\n", kills);
+    }
 };
 
-TEST_F(SaveKill, AGameKilledAtAnyMomentOfASaveLosesNothing) {
-    std::mt19937 random(20261225);
-    int kills = 0;
-    for (int round = 1; round <= 1000; ++round) {
-        // Most rounds one game saving; every third, two games saving into the folder at once.
-        const bool two = round % 3 == 0;
-        const pid_t first = startWriter(round % 2 ? Writer::Results : Writer::Purchases, round, 1000000);
-        const pid_t second = two ? startWriter(round % 2 ? Writer::Purchases : Writer::Results, round, 1000000) : -1;
-        ::usleep(std::uniform_int_distribution<useconds_t>(0, 3000)(random));
-        for (pid_t p : {first, second}) {
-            if (p <= 0) continue;
-            ::kill(p, SIGKILL);
-            int status = 0;
-            ::waitpid(p, &status, 0);
-            if (WIFSIGNALED(status)) ++kills;
-        }
-        checkFile(round, "after a kill");
-        if (HasFatalFailure()) return;
-    }
-    EXPECT_GE(kills, 1000);
-    RecordProperty("kills", kills);
-    std::printf("%d games killed while saving; the file parsed and kept every key each time\n", kills);
+TEST_F(SaveKill, AGameKilledAtAnyMomentOfASaveLosesNothing) { killRounds(1000); }
+
+// The game's own way: saves handed to a writer thread, the game killed while they are on the way.
+TEST_F(SaveKill, AGameSavingInTheBackgroundKilledAtAnyMomentLosesNothing) {
+    background = true;
+    killRounds(300);
 }
 
 TEST_F(SaveKill, TwoGamesSavingAtOnceKeepEveryKeyOfBoth) {

@@ -252,4 +252,42 @@ TEST_F(StorageTest, EverySaveUsesATemporaryFileOfItsOwnAndClearsOnesLeftByAKille
     EXPECT_FALSE(std::filesystem::exists(folder / "save.ini.tmp-Qx81Zp"));
 }
 
+// Saves handed to the writer thread land one after another in the order they were closed, a save
+// that cannot be made is still reported, the next opening reads what was saved, and every save is on
+// the disk once the storage ends.
+TEST_F(StorageTest, SavesInTheBackgroundLandInOrderAndAllBeforeTheEnd) {
+    {
+        engine::IniFileStorage game{folder};
+        game.saveInBackground();
+        for (int n = 1; n <= 50; ++n) {
+            game.open("save.ini");
+            game.write("default", "levelUnlocked", n);
+            if (n % 2) game.write("default", "odd", n);  // kept while the even saves leave it alone
+            game.close();
+        }
+        EXPECT_TRUE(game.lastSaveOk());
+        game.open("save.ini");
+        EXPECT_EQ(game.read("default", "levelUnlocked", 0), 50);
+        EXPECT_EQ(game.read("default", "odd", 0), 49);
+        game.close();
+        for (int n = 51; n <= 60; ++n) {
+            game.open("other.ini");
+            game.write("default", "levelUnlocked", n);
+            game.close();
+        }
+    }
+    EXPECT_EQ(slurp(folder / "save.ini"), "[default]\nlevelUnlocked=50\nodd=49\n");
+    EXPECT_EQ(slurp(folder / "other.ini"), "[default]\nlevelUnlocked=60\n");
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        EXPECT_FALSE(entry.path().filename().string().starts_with("save.ini.tmp-")) << entry.path();
+
+    std::filesystem::create_directory(folder / "blocked.ini");  // a folder where the file should be
+    engine::IniFileStorage game{folder};
+    game.saveInBackground();
+    game.open("blocked.ini");
+    game.write("default", "levelUnlocked", 2);
+    game.close();
+    EXPECT_FALSE(game.lastSaveOk());
+}
+
 }  // namespace
