@@ -7,6 +7,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <utility>
 #include <sys/wait.h>
 
 namespace {
@@ -22,9 +23,9 @@ std::filesystem::path scratch() {
     return p;
 }
 
-Result run(const std::string& args) {
+Result run(const std::string& args, const char* exe = KESTRAVA_EXE) {
     const auto errFile = scratch() / "stderr.txt";
-    const std::string cmd = std::string(KESTRAVA_EXE) + " " + args + " >/dev/null 2>" + errFile.string();
+    const std::string cmd = std::string(exe) + " " + args + " >/dev/null 2>" + errFile.string();
     const int raw = std::system(cmd.c_str());
     std::ifstream in(errFile);
     std::stringstream ss;
@@ -129,6 +130,32 @@ TEST(CommandLine, ALevelFlownByTheBotRepeatsFrameForFrame) {
     const auto doc = nlohmann::json::parse(a);
     EXPECT_GT(doc["instances"].size(), 20u);  // a level in full swing, not an empty room
     EXPECT_GT(doc["globals"]["levelScore"]["1"].get<double>(), 0);
+}
+
+// The headless game plays exactly as the game does, and starts without the window and audio
+// libraries it never uses.
+TEST(CommandLine, TheHeadlessGamePlaysAsTheGameDoesWithoutTheWindowOrAudioLibraries) {
+    const auto dir = scratch();
+    auto play = [&](const char* exe, const std::string& name) {
+        const auto save = dir / (name + "-save");
+        std::filesystem::remove_all(save);
+        const auto dump = dir / (name + ".json");
+        EXPECT_EQ(run("--headless --room rLevel11 --autoplay --frames 1500 --seed 5 --save-dir " + save.string() +
+                          " --dump " + dump.string(),
+                      exe)
+                      .status,
+                  0);
+        return std::pair{slurp(dump), slurp(save / "save.ini")};
+    };
+    const auto game = play(KESTRAVA_EXE, "game"), headless = play(KESTRAVA_HEADLESS_EXE, "headless");
+    EXPECT_EQ(game.first, headless.first);
+    EXPECT_EQ(game.second, headless.second);
+    EXPECT_FALSE(game.second.empty()) << "the level was won and its results saved";
+    const auto libs = dir / "libs.txt";
+    ASSERT_EQ(std::system(("ldd " + std::string(KESTRAVA_HEADLESS_EXE) + " >" + libs.string()).c_str()), 0);
+    const std::string needed = slurp(libs);
+    for (const char* lib : {"libSDL2", "libSDL2_mixer", "libfluidsynth", "libpulse", "libX11", "libGL"})
+        EXPECT_EQ(needed.find(lib), std::string::npos) << lib << " is loaded:\n" << needed;
 }
 
 }  // namespace
