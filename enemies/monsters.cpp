@@ -159,12 +159,7 @@ void registerMonsterKinds() {
     auto& kinds = engine::Kinds::registry();
     const engine::KindId eyeBase = engine::kindOf<MonsterEye>();
     for (const EyeKind& e : kEyes) {
-        const engine::KindId id =
-            kinds.addMember(e.name, eyeBase, [&e] { return std::make_unique<MonsterEye>(&e); }, false);
-        kinds.info(id).sprite = e.picture;
-        kinds.info(id).spriteSet = true;
-        kinds.info(id).depth = kEyeDepth;
-        kinds.info(id).depthSet = true;
+        kinds.addDrawnMember(e.name, eyeBase, [&e] { return std::make_unique<MonsterEye>(&e); }, e.picture, kEyeDepth);
     }
     const engine::KindId monsterBase = engine::kindOf<GroundMonster>();
     for (const MonsterKind& m : kMonsters) {

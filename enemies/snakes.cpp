@@ -253,12 +253,7 @@ void registerSnakeKinds() {
     auto& kinds = engine::Kinds::registry();
     if (kinds.find(kSnakes[0].name) != engine::kNoKind) return;
     auto member = [&](engine::KindId base, const char* name, engine::SpriteRef picture, double depth, auto make) {
-        const engine::KindId id = kinds.addMember(name, base, make, false);
-        kinds.info(id).sprite = picture;
-        kinds.info(id).spriteSet = true;
-        kinds.info(id).depth = depth;
-        kinds.info(id).depthSet = true;
-        return id;
+        return kinds.addDrawnMember(name, base, make, picture, depth);
     };
     std::map<std::string_view, engine::KindId> parts;
     const engine::KindId partBase = engine::kindOf<SnakePart>();

@@ -512,13 +512,7 @@ namespace {
 // placed.
 engine::KindId addMember(engine::KindId base, const char* name, double depth,
                          std::function<std::unique_ptr<engine::Instance>()> make) {
-    auto& kinds = engine::Kinds::registry();
-    const engine::KindId id = kinds.addMember(name, base, std::move(make), false);
-    kinds.info(id).sprite = pictureOf(name);
-    kinds.info(id).spriteSet = true;
-    kinds.info(id).depth = depth;
-    kinds.info(id).depthSet = true;
-    return id;
+    return engine::Kinds::registry().addDrawnMember(name, base, std::move(make), pictureOf(name), depth);
 }
 
 }  // namespace

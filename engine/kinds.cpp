@@ -29,6 +29,16 @@ KindId Kinds::addMember(std::string name, KindId parent, std::function<std::uniq
     return id;
 }
 
+KindId Kinds::addDrawnMember(std::string name, KindId parent, std::function<std::unique_ptr<Instance>()> make,
+                             SpriteRef sprite, double depth) {
+    const KindId id = addMember(std::move(name), parent, std::move(make), false);
+    info(id).sprite = sprite;
+    info(id).spriteSet = true;
+    info(id).depth = depth;
+    info(id).depthSet = true;
+    return id;
+}
+
 KindId Kinds::find(std::string_view name) const {
     auto it = byName_.find(std::string(name));
     return it == byName_.end() ? kNoKind : it->second;

@@ -64,6 +64,9 @@ public:
     // Registers a member of a family: its own name, its base kind, and how to make one.
     KindId addMember(std::string name, KindId parent, std::function<std::unique_ptr<Instance>()> make,
                      bool wantsPointer);
+    // Registers a member of a family that draws itself: as addMember, with its picture and its depth.
+    KindId addDrawnMember(std::string name, KindId parent, std::function<std::unique_ptr<Instance>()> make,
+                          SpriteRef sprite, double depth);
 
     [[nodiscard]] KindId find(std::string_view name) const;
     [[nodiscard]] const KindInfo& info(KindId k) const { return kinds_[static_cast<std::size_t>(k)]; }
