@@ -32,6 +32,8 @@
 #include "engine/storage.h"
 #include "engine/world.h"
 #include "game/game.h"
+#include "results/pause.h"
+#include "results/boxes.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -236,9 +238,9 @@ int main(int argc, char** argv) {
             return 1;
         }
 
-        const engine::KindId winBox = engine::Kinds::registry().find("oWinBox");
-        const engine::KindId loseBox = engine::Kinds::registry().find("oGameOverBox");
-        const engine::KindId pauseBox = engine::Kinds::registry().find("oPauseBox");
+        const engine::KindId winBox = engine::kindOf<kestrava::oWinBox>();
+        const engine::KindId loseBox = engine::kindOf<kestrava::oGameOverBox>();
+        const engine::KindId pauseBox = engine::kindOf<kestrava::oPauseBox>();
         // How long a box stays up before the finger taps it, and how long the bot may fly a level that
         // does not end before the soak leaves it (the bot ends the longest level in some 13,200 frames).
         constexpr long long kLookAtTheBox = 90, kLongestLevel = 16000;

@@ -16,6 +16,8 @@
 
 #include "bench/real_level.h"
 #include "bot/autoplay.h"
+#include "results/boxes.h"
+#include "bosses/boss1.h"
 #include "core/globals.h"
 #include "core/shared_kinds.h"
 #include "enemies/shots.h"
@@ -101,12 +103,12 @@ void BM_BossFight(benchmark::State& state) {
     kestrava::Autoplay bot(world);
     // Until the boss has come down and the view holds still for the fight.
     flyInto(world, bot, "rBoss1", 1);
-    while (world.state<Globals>().viewMovement != 0 || world.count(engine::Kinds::registry().find("oBoss1")) == 0)
+    while (world.state<Globals>().viewMovement != 0 || world.count(engine::kindOf<kestrava::oBoss1>()) == 0)
         world.step(bot.eventsFor(world.frame() + 1));
     for (int i = 0; i < 120; ++i) world.step(bot.eventsFor(world.frame() + 1));
     for (auto _ : state) bench::measured([&] { world.step(bot.eventsFor(world.frame() + 1)); });
     if (!shipAlive(world)) state.SkipWithError("the ship died: this timed a game-over");
-    else if (world.count(engine::Kinds::registry().find("oBoss1")) == 0) state.SkipWithError("the boss fell");
+    else if (world.count(engine::kindOf<kestrava::oBoss1>()) == 0) state.SkipWithError("the boss fell");
     state.counters["instances"] = static_cast<double>(world.allInstances().size());
     state.counters["shots"] = world.count<kestrava::oShooterBullet>();
 }
@@ -149,7 +151,7 @@ void BM_WholeLevel(benchmark::State& state) {
         if (state.range(0) == 1) level.storage->saveInBackground();
         engine::World& world = *level.world;
         kestrava::Autoplay bot(world);
-        const engine::KindId winBox = engine::Kinds::registry().find("oWinBox");
+        const engine::KindId winBox = engine::kindOf<kestrava::oWinBox>();
         state.ResumeTiming();
         bench::measured([&] {
             long long f = 0;

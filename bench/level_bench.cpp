@@ -13,6 +13,7 @@
 #include "bot/autoplay.h"
 #include "core/globals.h"
 #include "core/shared_kinds.h"
+#include "results/boxes.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ void BM_LevelFrame(benchmark::State& state, const std::string& room, bool storm)
     }
     if (world.first<kestrava::oPlayer>() == nullptr || world.state<kestrava::Globals>().playerHealth <= 0)
         state.SkipWithError("the ship died: this timed a game-over");
-    else if (world.count(engine::Kinds::registry().find("oWinBox")) > 0)
+    else if (world.count(engine::kindOf<kestrava::oWinBox>()) > 0)
         state.SkipWithError("the level was over: this timed the win box");
     state.counters["instances"] = static_cast<double>(world.allInstances().size());
     state.counters["draw_commands"] = static_cast<double>(list.commands.size());
