@@ -92,6 +92,19 @@ struct GameFixture : ::testing::Test {
         for (int i = 0; i < n; ++i) world->step(i == 0 ? first : std::vector<engine::InputEvent>{});
     }
 
+    // A finger on the display: at display pixels, or at a room point through the view.
+    static engine::InputEvent touch(engine::InputEvent::Type t, engine::Vec2 p) {
+        engine::InputEvent e;
+        e.type = t;
+        e.x = p.x;
+        e.y = p.y;
+        return e;
+    }
+    engine::Vec2 onScreen(double x, double y) { return world->view().roomToDisplay(x, y); }
+    void pressAt(double x, double y) { world->step({touch(engine::InputEvent::Type::Press, onScreen(x, y))}); }
+    void moveTo(double x, double y) { world->step({touch(engine::InputEvent::Type::Move, onScreen(x, y))}); }
+    void releaseAt(double x, double y) { world->step({touch(engine::InputEvent::Type::Release, onScreen(x, y))}); }
+
     // The save file as text, and writing one before the game starts.
     [[nodiscard]] std::filesystem::path saveFile() const { return saveDir / "save.ini"; }
     void writeSave(const std::string& text) const { std::ofstream(saveFile(), std::ios::binary) << text; }

@@ -26,17 +26,6 @@ using engine::InputEvent;
 using kestrava::oChapterController;
 
 struct MenuFixture : gametest::GameFixture {
-    static InputEvent touch(InputEvent::Type t, engine::Vec2 p) {
-        InputEvent e;
-        e.type = t;
-        e.x = p.x;
-        e.y = p.y;
-        return e;
-    }
-    engine::Vec2 onScreen(double x, double y) { return world->view().roomToDisplay(x, y); }
-    void pressAt(double x, double y) { world->step({touch(InputEvent::Type::Press, onScreen(x, y))}); }
-    void moveTo(double x, double y) { world->step({touch(InputEvent::Type::Move, onScreen(x, y))}); }
-    void releaseAt(double x, double y) { world->step({touch(InputEvent::Type::Release, onScreen(x, y))}); }
     void tap(const engine::Instance& i) {
         const double x = i.x, y = i.y;
         pressAt(x, y);

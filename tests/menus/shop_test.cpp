@@ -25,16 +25,6 @@ using kestrava::oNotEnough;
 using kestrava::oScroll;
 
 struct ShopFixture : gametest::GameFixture {
-    static InputEvent touch(InputEvent::Type t, engine::Vec2 p) {
-        InputEvent e;
-        e.type = t;
-        e.x = p.x;
-        e.y = p.y;
-        return e;
-    }
-    engine::Vec2 onScreen(double x, double y) { return world->view().roomToDisplay(x, y); }
-    void pressAt(double x, double y) { world->step({touch(InputEvent::Type::Press, onScreen(x, y))}); }
-    void releaseAt(double x, double y) { world->step({touch(InputEvent::Type::Release, onScreen(x, y))}); }
     // Display pixels, for the list that scrolls by them.
     void pressScreen(double x, double y) { world->step({touch(InputEvent::Type::Press, {x, y})}); }
     void moveScreen(double x, double y) { world->step({touch(InputEvent::Type::Move, {x, y})}); }
