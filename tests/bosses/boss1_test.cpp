@@ -9,13 +9,13 @@
 #include "bosses/boss1.h"
 #include "core/assets.h"
 #include "core/links.h"
-#include "tests/enemies/enemy_fixture.h"
+#include "tests/bosses/boss_fixture.h"
 
 namespace {
 
 using namespace kestrava;
 
-struct BossFight : enemytest::EnemyFixture {
+struct BossFight : bosstest::BossFixture {
     // Just above the opening view (top 8800): the boss comes into view within a few frames.
     static constexpr double kBossY = 8500;
 
@@ -43,20 +43,6 @@ struct BossFight : enemytest::EnemyFixture {
         const long long arrival = arrive();
         stepTo(arrival + oBoss1::kSinkFrames + 1);
     }
-    // A power projectile lying on the target: the two touch in the coming frame.
-    oPowerProjectile& projectileOn(double px, double py) {
-        auto& p = world->create<oPowerProjectile>(px, py);
-        p.sprite = world->sprite(sBoss1Bul);
-        return p;
-    }
-    // Instances of a kind alive, the ones the win box has suspended included (it suspends all but the
-    // room's top screen, and this fight is fought lower down).
-    int alive(std::string_view name) {
-        int n = 0;
-        for (const engine::Instance* i : world->allInstances()) n += i->is(kind(name));
-        return n;
-    }
-    bool won() { return alive("oWinBox") > 0; }
 };
 
 TEST_F(BossFight, ArrivesOnceThenDarkensStopsTheViewAndShowsItsBar) {

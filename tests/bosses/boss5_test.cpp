@@ -9,13 +9,13 @@
 #include "bosses/boss5.h"
 #include "core/links.h"
 #include "results/pause.h"
-#include "tests/enemies/enemy_fixture.h"
+#include "tests/bosses/boss_fixture.h"
 
 namespace {
 
 using namespace kestrava;
 
-struct Boss5Fight : enemytest::EnemyFixture {
+struct Boss5Fight : bosstest::BossFixture {
     static constexpr double kBossY = 8300;
 
     void start(bool withSchedule) {
@@ -29,11 +29,6 @@ struct Boss5Fight : enemytest::EnemyFixture {
         for (const engine::Instance* i : world->allInstances())
             if (i->is(kind("oBoss5"))) return const_cast<oBoss5*>(static_cast<const oBoss5*>(i));
         return nullptr;
-    }
-    int alive(std::string_view name) {
-        int n = 0;
-        for (const engine::Instance* i : world->allInstances()) n += i->is(kind(name));
-        return n;
     }
     // A brood of `n` around a queen placed above the opening view; steps until she has withdrawn.
     void withdrawnWithBrood(int n) {

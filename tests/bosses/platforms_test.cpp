@@ -9,14 +9,14 @@
 #include "bosses/platforms.h"
 #include "core/links.h"
 #include "results/pause.h"
-#include "tests/enemies/enemy_fixture.h"
+#include "tests/bosses/boss_fixture.h"
 
 namespace {
 
 using namespace kestrava;
 
 template <typename Boss>
-struct PlatformFight : enemytest::EnemyFixture {
+struct PlatformFight : bosstest::BossFixture {
     // Just above the opening view (top 8800): the platform comes into view within a few frames.
     static constexpr double kBossY = 8600;
 
@@ -54,17 +54,6 @@ struct PlatformFight : enemytest::EnemyFixture {
         EXPECT_FALSE(gun(name)) << name;
         return hits;
     }
-    oPowerProjectile& projectileOn(double px, double py) {
-        auto& p = world->create<oPowerProjectile>(px, py);
-        p.sprite = world->sprite(sBoss1Bul);
-        return p;
-    }
-    int alive(std::string_view name) {
-        int n = 0;
-        for (const engine::Instance* i : world->allInstances()) n += i->is(kind(name));
-        return n;
-    }
-    bool won() { return alive("oWinBox") > 0; }
 };
 
 struct Boss2Fight : PlatformFight<oBoss2> {
