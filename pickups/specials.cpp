@@ -8,10 +8,6 @@ namespace kestrava {
 
 namespace {
 
-// A weapon kills an enemy body the way a power does: the enemy's own power kill runs next frame, so
-// it scores and drops by its own rules.
-void powerKill(oEnemyL1& enemy) { enemy.timer[oEnemyL1::kPowerKillTimer] = 1; }
-
 void stopSpecialSound(GameObject& self) {
     self.audio().stop(static_cast<engine::SoundHandle>(self.g().soundSpecialPickup));
 }

@@ -26,8 +26,6 @@ void toMenuScreen(engine::World& w, std::string_view room) {
     w.goTo(std::string(room));
 }
 
-void toChapterSelect(engine::World& w) { toMenuScreen(w, kChapterSelect); }
-
 }  // namespace
 
 void BoxButton::onCreate() {

@@ -133,7 +133,7 @@ def score_plaque():
 
 
 def candy_bar_menu():
-    s = V(rrect_d(40, 14, 312, 82, 32), ui.CREAM, a=3, b=5)
+    s = V(rrect_d(40, 14, 392, 82, 32), ui.CREAM, a=3, b=5)
     stripes = "".join(f'<path d="M{x},6 L{x + 20},90" stroke="#ffffff" stroke-width="7" fill="none"/>'
                       for x in (34, 52, 70))
     s += pickups.wrapped(56, 48, 30, 26, 20, 22, pickups.PINK, pickups.PINK_WRAP, stripes, 5)
@@ -384,7 +384,7 @@ def main():
         ("box", [8, 8, 122, 132]), n=2)
     one("sUCredits", 166, 104, credits_icon, [83, 54])
     one("sBestScore", 720, 132, score_plaque, [440, 66])
-    one("sCandyBarMenu", 320, 96, candy_bar_menu, [160, 48])
+    one("sCandyBarMenu", 400, 96, candy_bar_menu, [160, 48])
     one("sMenuCandy", 260, 260, menu_candy, [130, 130])
     one("sChapter", CW, CH, chapter_frame_full, [CW // 2, CH // 2], ("box", [10, 10, CW - 10, CH - 10]))
     one("sChapterPress", 360, 130, lambda: play_pill(True), [180, 65])
