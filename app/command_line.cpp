@@ -60,7 +60,10 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, Options& 
         constexpr long long kLongest = std::numeric_limits<long long>::max();
         if (*framesOpt) o.frames = wholeArgument("--frames", frames, 0LL, kLongest);
         if (*seedOpt) o.seed = wholeArgument("--seed", seed, 0ULL, std::numeric_limits<unsigned long long>::max());
-        if (*scaleOpt) o.scale = wholeArgument("--scale", scale, 1, 8);
+        if (*scaleOpt) {
+            o.scale = wholeArgument("--scale", scale, 1, 8);
+            o.scaleGiven = true;
+        }
         if (!display.empty()) {
             std::smatch m;
             if (!std::regex_match(display, m, std::regex(R"((\d{2,5})x(\d{2,5}))")))

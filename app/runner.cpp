@@ -74,6 +74,7 @@ struct Session {
     std::unique_ptr<engine::Storage> storage;
     std::unique_ptr<engine::FixedDevice> device;
     engine::RecordingAudio quiet;
+    std::unique_ptr<engine::Storage> settings;  // the player's settings (none in a headless run)
     std::unique_ptr<engine::World> world;
     std::unique_ptr<headless::ScriptedInput> scripted;
     std::unique_ptr<kestrava::Autoplay> bot;
@@ -99,6 +100,8 @@ int run(const Options& o) {
     s.frontEnd = makeFrontEnd(o, s.data, s.folders, dataFolder);
     if (!s.frontEnd) return 1;
     s.storage = s.frontEnd->storage(o.saveDir.empty() ? dataFolder : o.saveDir);
+    // A headless run starts from the default settings, so a replay never depends on a player's.
+    if (!o.headless) s.settings = s.frontEnd->storage(defaultConfigFolder());
     // Desktops and browsers count as a 480 x 720 display whatever the window is.
     s.device = std::make_unique<engine::FixedDevice>(o.os, o.displayW, o.displayH, !o.offline);
     s.quiet.loadLengths(s.folders.sounds() + "/index.json");
@@ -118,7 +121,7 @@ int run(const Options& o) {
 
     engine::Audio* audio = s.frontEnd->audio();
     engine::Services services{audio ? audio : &s.quiet, s.storage.get(), s.device.get(), s.frontEnd->textures(),
-                              s.platform.get()};
+                              s.platform.get(), s.settings.get()};
     s.world = std::make_unique<engine::World>(s.data.sprites, s.data.paths, s.data.schedules, services, seed);
     engine::World& world = *s.world;
     try {

@@ -28,6 +28,7 @@ struct Options {
     std::vector<Shot> shots;
     bool autoplay = false;
     int scale = 1;
+    bool scaleGiven = false;  // --scale given: it goes over the scale kept in the settings
     bool fullscreen = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include "core/labels.h"
 #include "core/save.h"
+#include "core/settings.h"
 
 namespace kestrava {
 
@@ -31,6 +32,7 @@ void oScreenControl::onCreate() {
     s.powerStrength = 5;
 
     scrLoad(world());
+    loadSettings(world());
     scrBestScores(world());
     scrPowers(world());
 

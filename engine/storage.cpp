@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -93,9 +94,33 @@ std::optional<double> IniDocument::number(std::string_view section, std::string_
 }
 
 void IniDocument::setNumber(std::string_view section, std::string_view key, double value) {
+    setValue(section, key, formatNumber(value));
+}
+
+bool IniDocument::isWord(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '-';
+    });
+}
+
+std::optional<std::string> IniDocument::word(std::string_view section, std::string_view key) const {
+    std::optional<std::string> found;
+    for (const auto& l : lines_)
+        if (!l.key.empty() && l.section == section && l.key == key) {
+            std::string_view v = trim(std::string_view(l.raw).substr(l.raw.find('=') + 1));
+            if (isWord(v)) found = std::string(v);
+        }
+    return found;
+}
+
+void IniDocument::setWord(std::string_view section, std::string_view key, std::string_view text) {
+    if (isWord(text)) setValue(section, key, text);
+}
+
+void IniDocument::setValue(std::string_view section, std::string_view key, std::string_view text) {
     std::string raw(key);
     raw.push_back('=');
-    raw += formatNumber(value);
+    raw += text;
     Line* last = nullptr;
     for (auto& l : lines_)
         if (!l.key.empty() && l.section == section && l.key == key) last = &l;
@@ -303,7 +328,7 @@ void IniFileStorage::open(std::string_view file) {
     if (read.state == FileText::State::Read) doc_.parse(read.text);
     for (const Save& job : pending_)
         if (job.target == target_)
-            for (const Write& w : job.writes) doc_.setNumber(w.section, w.key, w.value);
+            for (const Write& w : job.writes) doc_.setValue(w.section, w.key, w.text);
     open_ = true;
 }
 
@@ -315,7 +340,18 @@ double IniFileStorage::read(std::string_view section, std::string_view key, doub
 void IniFileStorage::write(std::string_view section, std::string_view key, double value) {
     if (!open_) return;
     doc_.setNumber(section, key, value);
-    writes_.push_back({std::string(section), std::string(key), value});
+    writes_.push_back({std::string(section), std::string(key), IniDocument::formatNumber(value)});
+}
+
+std::string IniFileStorage::readWord(std::string_view section, std::string_view key, std::string_view fallback) const {
+    if (!open_) return std::string(fallback);
+    return doc_.word(section, key).value_or(std::string(fallback));
+}
+
+void IniFileStorage::writeWord(std::string_view section, std::string_view key, std::string_view text) {
+    if (!open_ || !IniDocument::isWord(text)) return;
+    doc_.setWord(section, key, text);
+    writes_.push_back({std::string(section), std::string(key), std::string(text)});
 }
 
 void IniFileStorage::close() {
@@ -360,7 +396,7 @@ bool IniFileStorage::save(const Save& job, IniDocument* keep) {
     } else {
         IniDocument doc;
         if (now.state == FileText::State::Read) doc.parse(now.text);
-        for (const Write& w : job.writes) doc.setNumber(w.section, w.key, w.value);
+        for (const Write& w : job.writes) doc.setValue(w.section, w.key, w.text);
         // Under the lock no other save is under way, so a temporary file left here was left by a
         // save that was killed.
         const std::string stale = job.target.filename().string() + std::string(kTempMark);

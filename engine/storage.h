@@ -47,6 +47,12 @@ public:
     // The number under section/key, if the file holds a finite one there.
     [[nodiscard]] std::optional<double> number(std::string_view section, std::string_view key) const;
     void setNumber(std::string_view section, std::string_view key, double value);
+    // A word (letters, digits, '_' and '-': a name or an id, never a line break) under section/key.
+    [[nodiscard]] std::optional<std::string> word(std::string_view section, std::string_view key) const;
+    void setWord(std::string_view section, std::string_view key, std::string_view text);
+    [[nodiscard]] static bool isWord(std::string_view text);
+    // Writes the value's text as it stands (a number formatted, or a word).
+    void setValue(std::string_view section, std::string_view key, std::string_view text);
 
     // How a number is written: the shortest text that reads back as the same double.
     static std::string formatNumber(double value);
@@ -73,6 +79,9 @@ public:
     [[nodiscard]] double read(std::string_view section, std::string_view key, double fallback) const override;
     void write(std::string_view section, std::string_view key, double value) override;
     void close() override;
+    // Words beside the numbers (a gamepad's id in the settings); a write that is no word is dropped.
+    [[nodiscard]] std::string readWord(std::string_view section, std::string_view key, std::string_view fallback = {}) const;
+    void writeWord(std::string_view section, std::string_view key, std::string_view text);
 
     // From now on, saves run on the writer thread and close() returns at once.
     void saveInBackground();
@@ -87,7 +96,7 @@ public:
 private:
     struct Write {
         std::string section, key;
-        double value;
+        std::string text;  // the value as written
     };
     // A close's save: the file and this opening's writes, laid over what the file holds then.
     struct Save {

@@ -62,6 +62,7 @@ struct Services {
     Device* device = nullptr;
     TextureCache* textures = nullptr;     // may stay null (headless)
     PlatformServices* platform = nullptr;  // may stay null: a platform without phone services
+    Storage* settings = nullptr;           // the player's settings, apart from the progress; may stay null
 };
 
 class World {
@@ -200,6 +201,8 @@ public:
     Random& random() { return random_; }
     Audio& audio() { return *services_.audio; }
     Storage& storage() { return *services_.storage; }
+    // The settings' file store, or null where settings are not kept (headless runs, tests).
+    [[nodiscard]] Storage* settings() const { return services_.settings; }
     Device& device() { return *services_.device; }
     // The platform's services; a platform without them answers as having none.
     PlatformServices& platform() { return services_.platform ? *services_.platform : noPlatform_; }

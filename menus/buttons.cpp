@@ -2,6 +2,7 @@
 
 #include "core/labels.h"
 #include "core/rules.h"
+#include "core/settings.h"
 #include "core/music.h"
 #include "menus/languages.h"
 
@@ -163,7 +164,10 @@ void oMusic::drawOver(engine::Draw& d) { drawPicture(d, g().music == 1 ? sMusicO
 
 void oReduceFlashes::declare(engine::Declare<oReduceFlashes>& d) { d.sprite(sFlashes); }
 
-void oReduceFlashes::act() { g().reduceFlashes = g().reduceFlashes == 1 ? 0 : 1; }
+void oReduceFlashes::act() {
+    g().reduceFlashes = g().reduceFlashes == 1 ? 0 : 1;
+    keepSetting(world(), "reduceFlashes", g().reduceFlashes);
+}
 
 // The bolt shows while flashes and shakes are on, crossed out while they are spared.
 void oReduceFlashes::drawOver(engine::Draw& d) {

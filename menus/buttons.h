@@ -168,7 +168,7 @@ protected:
 };
 
 // For players sensitive to them: the storms' sky flashes off and the screen shake holding the view
-// still. Like the sound switch, the choice holds until the game is closed (`reduceFlashes`).
+// still. Unlike the sound switch, the choice is kept between runs in the settings (`reduceFlashes`).
 class oReduceFlashes : public MenuButton {
     KIND(oReduceFlashes, GameObject)
 public:

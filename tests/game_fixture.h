@@ -53,6 +53,7 @@ struct GameFixture : ::testing::Test {
     std::unique_ptr<engine::World> world;
     engine::PlatformServices* platform = nullptr;  // what the next launch gives the world beyond the rest
     bool online = true;                            // the next launch's network
+    engine::Storage* settingsStorage = nullptr;    // where the next launch keeps its settings (none: defaults)
 
     GameFixture() {
         saveDir = scratchFolder("kestrava-game");
@@ -70,7 +71,7 @@ struct GameFixture : ::testing::Test {
         device = std::make_unique<engine::FixedDevice>(os, displayW, displayH, online);
         world.reset();
         world = std::make_unique<engine::World>(gameData().sprites, gameData().paths, gameData().schedules,
-                                                engine::Services{&audio, storage.get(), device.get(), nullptr, platform}, seed);
+                                                engine::Services{&audio, storage.get(), device.get(), nullptr, platform, settingsStorage}, seed);
         const std::string first = kestrava::installGame(*world, folders, kestrava::LaunchOptions{room});
         world->start(first);
         return *world;
