@@ -100,8 +100,10 @@ int run(const Options& o) {
     s.frontEnd = makeFrontEnd(o, s.data, s.folders, dataFolder);
     if (!s.frontEnd) return 1;
     s.storage = s.frontEnd->storage(o.saveDir.empty() ? dataFolder : o.saveDir);
-    // A headless run starts from the default settings, so a replay never depends on a player's.
-    if (!o.headless) s.settings = s.frontEnd->storage(defaultConfigFolder());
+    // The player's settings are read and kept by a window the player plays in. A headless run and a
+    // run that plays or records an input script start from the defaults and keep nothing, so that a
+    // script plays the same wherever it is replayed (the flashes switch tilts the view).
+    if (!o.headless && o.input.empty() && o.record.empty()) s.settings = s.frontEnd->storage(defaultConfigFolder());
     // Desktops and browsers count as a 480 x 720 display whatever the window is.
     s.device = std::make_unique<engine::FixedDevice>(o.os, o.displayW, o.displayH, !o.offline);
     s.quiet.loadLengths(s.folders.sounds() + "/index.json");
