@@ -180,7 +180,10 @@ void oBoss1Eyes::defeat() { runBossDefeat(*this, boss1Parts()); }
 
 void oBoss1Eyes::onBulletHit(oPlayerBullet1& bullet) {
     // Once the boss is beaten a bullet is still spent on the eyes, but takes nothing more.
-    if (!bossBeaten(g())) g().bossHealth -= g().playerBulStrength;
+    if (!bossBeaten(g())) {
+        g().bossHealth -= g().playerBulStrength;
+        if (!bossBeaten(g())) flashHit();
+    }
     world().create(kindRef<oSparkRed>(), bullet.x, bullet.y);
     bullet.destroy();
 }
@@ -278,7 +281,7 @@ void BossChild::describe(nlohmann::json& out) const {
 }
 
 void BossChild::onBulletHit(oPlayerBullet1& bullet) {
-    if (shooterHealth > 1) shooterHealth -= g().playerBulStrength;
+    if (shooterHealth > 1) takeHit();
     else burst();
     armourStopsBullet(world(), bullet);
 }

@@ -23,6 +23,18 @@ public:
     template <typename T>
     T* first() const { return world().first<T>(); }
     engine::SpriteId spriteOf(engine::SpriteRef s) const { return world().sprite(s); }
+
+    // The picture drawn once more over itself with its light added, so it shines near white for as
+    // long as it is drawn so: the flash of a hit. `strength` 0..1 is how near white.
+    void drawLit(engine::Draw& d, double strength) const {
+        engine::SpriteLook lit = look();
+        lit.tint = engine::kWhite;
+        lit.alpha = strength;
+        d.setBlend(engine::Blend::Add);
+        drawSelf(d, lit);
+        drawSelf(d, lit);
+        d.setBlend(engine::Blend::Normal);
+    }
 };
 
 }  // namespace kestrava

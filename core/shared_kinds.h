@@ -63,8 +63,14 @@ private:
     void explode();
     // The arrow keys or the stick, held: a steady flight their way.
     void steerByKeys();
+    // The tint of a ship just hit and the flash at its guns, drawn over its picture.
+    void drawHitTint(engine::Draw& d) const;
+    void drawMuzzleFlash(engine::Draw& d) const;
 
     engine::Handle fire_, collector_, shadow_;
+    // The health seen at the last frame's end: any fall below it is a hit, whatever took it.
+    double lastHealth_ = 0;
+    long long hitUntil_ = -1, muzzleUntil_ = -1;  // frames up to which the hit tint and the muzzle flash show
 };
 
 // The pickup catcher around the ship: candies and stars fly to it and are collected on touching it.
@@ -134,6 +140,7 @@ public:
 
     static void declare(engine::Declare<oEnemyL1>& d);
     void onTimer(int n) override;
+    void onDraw(engine::Draw& d) override;
     void describe(nlohmann::json& out) const override;
 
     // The hit rule, on touching a player bullet: a hit that finds health above 1 takes
@@ -155,6 +162,13 @@ public:
     void startPowerKill() { timer[kPowerKillTimer] = 1; }
 
 protected:
+    // A hit that finds health above 1: `playerBulStrength` off, and the enemy shines white for a
+    // frame or two to show that the hit told.
+    void takeHit();
+    // The shine of a hit that left the enemy alive (spared to a player who asked for fewer flashes).
+    void flashHit();
+    // Drawn over the enemy's picture while the shine lasts; an enemy that draws itself calls it last.
+    void drawHitFlash(engine::Draw& d) const;
     // The hit spark where the bullet was, and the bullet gone.
     void consumeBullet(oPlayerBullet1& bullet);
     // Points to this level's score.
@@ -163,6 +177,9 @@ protected:
     void dropCandy();
     // The sound, the points, the candy and the blast of an enemy that falls; then it is removed.
     void dieRewarded();
+
+private:
+    long long flashUntil_ = -1;  // the frame up to which the hit's shine shows
 };
 
 // ---- the enemy shot (enemies/shots.cpp) ---------------------------------------------------------

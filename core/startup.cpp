@@ -1,6 +1,7 @@
 #include "core/startup.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "core/labels.h"
 #include "core/save.h"
@@ -159,6 +160,24 @@ void oLoadingScreen::onDraw(engine::Draw& d) {
         d.spritePart(sprite, 0, {kInset, 0, 1, ph}, v.x, top, {.xscale = left + inset - v.x, .yscale = scale});
         d.spritePart(sprite, 0, {pw - kInset - 1, 0, 1, ph}, right - inset, top,
                      {.xscale = v.x + v.w - right + inset, .yscale = scale});
+    }
+    drawProgress(d, left, top, scale);
+}
+
+// The picture's three dots under the title, drawn again over it with the lit one stepping along
+// them, so the wait is seen to go on.
+void oLoadingScreen::drawProgress(engine::Draw& d, double left, double top, double scale) const {
+    constexpr double kDotsX[] = {420, 480, 540};
+    constexpr double kDotsY = 1350, kDotRadius = 16, kDotOutline = 3;
+    constexpr engine::Colour kOutline = 0x1D1B33, kDot = 0xFFFFFF, kLit = 0xFFD23F;
+    constexpr long long kStepFrames = 15;
+    const auto lit = static_cast<std::size_t>((world().roomFrame() / kStepFrames) % std::size(kDotsX));
+    for (std::size_t i = 0; i < std::size(kDotsX); ++i) {
+        const double cx = left + kDotsX[i] * scale, cy = top + kDotsY * scale;
+        d.setColour(kOutline);
+        d.circle(cx, cy, (kDotRadius + kDotOutline) * scale);
+        d.setColour(i == lit ? kLit : kDot);
+        d.circle(cx, cy, (kDotRadius - kDotOutline) * scale);
     }
 }
 

@@ -47,6 +47,9 @@ public:
     void onCreate() override;
     void onTimer(int n) override;
     void onDraw(engine::Draw& d) override;
+
+private:
+    void drawProgress(engine::Draw& d, double left, double top, double scale) const;
 };
 
 // The daily reminder: the game's pending reminders cancelled, and one scheduled a day from now with

@@ -6,6 +6,11 @@
 
 namespace kestrava {
 
+namespace {
+constexpr int kHitFlashFrames = 2;
+constexpr double kHitFlashStrength = 0.8;
+}  // namespace
+
 void hurtShip(Globals& g, double amount) { g.playerHealth = clampHealth(g.playerHealth - amount); }
 
 void oEnemyL1::declare(engine::Declare<oEnemyL1>& d) {
@@ -17,10 +22,27 @@ void oEnemyL1::onTimer(int n) {
     if (n == kPowerKillTimer) onPowerKill();
 }
 
+void oEnemyL1::onDraw(engine::Draw& d) {
+    drawSelf(d);
+    drawHitFlash(d);
+}
+
+void oEnemyL1::takeHit() {
+    shooterHealth -= g().playerBulStrength;
+    flashHit();
+}
+
+void oEnemyL1::flashHit() { flashUntil_ = world().frame() + kHitFlashFrames; }
+
+void oEnemyL1::drawHitFlash(engine::Draw& d) const {
+    if (g().reduceFlashes == 1 || flashUntil_ - world().frame() <= 0) return;
+    drawLit(d, kHitFlashStrength);
+}
+
 void oEnemyL1::describe(nlohmann::json& out) const { out["shooterHealth"] = shooterHealth; }
 
 void oEnemyL1::onBulletHit(oPlayerBullet1& bullet) {
-    if (shooterHealth > 1) shooterHealth -= g().playerBulStrength;
+    if (shooterHealth > 1) takeHit();
     else onShotDown();
     consumeBullet(bullet);
 }

@@ -149,7 +149,7 @@ void WingedEye::onBulletHit(oPlayerBullet1& bullet) {
         oEnemyL1::onBulletHit(bullet);
         return;
     }
-    if (shooterHealth > 1) shooterHealth -= g().playerBulStrength;
+    if (shooterHealth > 1) takeHit();
     else blast();
     consumeBullet(bullet);
 }

@@ -83,7 +83,10 @@ void SnakePart::onEndStep() {
 void SnakePart::onBulletHit(oPlayerBullet1& bullet) {
     if (auto* head = world().get<SnakeHead>(headVar)) {
         // Only a hit on the head itself kills.
-        if (head->shooterHealth > 1) head->shooterHealth -= g().playerBulStrength;
+        if (head->shooterHealth > 1) {
+            head->shooterHealth -= g().playerBulStrength;
+            flashHit();
+        }
     } else {
         create<oExplosion>(x, y);
     }
@@ -189,7 +192,7 @@ void SnakeHead::spend() {
 
 void SnakeHead::onBulletHit(oPlayerBullet1& bullet) {
     if (shooterHealth > 1) {
-        shooterHealth -= g().playerBulStrength;
+        takeHit();
     } else {
         // Every bullet that finds it at its last breath counts, two in one frame included.
         addScore(kReward);

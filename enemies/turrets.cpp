@@ -277,7 +277,7 @@ void Turret::leaveWreck(bool keepAngle) {
 }
 
 void Turret::onBulletHit(oPlayerBullet1& bullet) {
-    if (shooterHealth > 1) shooterHealth -= g().playerBulStrength;
+    if (shooterHealth > 1) takeHit();
     else onShotDown();
     // A turret that does not take the bullet lets it fly on, to strike again while they overlap.
     if (!kind_ || kind_->consumesBullet) consumeBullet(bullet);
@@ -304,6 +304,7 @@ void Turret::onDraw(engine::Draw& d) {
     if (baseSprite_ != engine::kNoSprite) d.sprite(baseSprite_, 0, x, y);
     drawSelf(d);
     if (lightOn_ && lightSprite_ != engine::kNoSprite) d.sprite(lightSprite_, 0, x, y, {.angle = imageAngle});
+    drawHitFlash(d);
 }
 
 void Turret::describe(nlohmann::json& out) const {

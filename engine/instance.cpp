@@ -77,12 +77,14 @@ Shape Instance::shape() const {
     return placeMask(world_->sprites().info(m), x, y, imageXscale, imageYscale, imageAngle);
 }
 
-void Instance::drawSelf(Draw& d) const {
+void Instance::drawSelf(Draw& d) const { drawSelf(d, look()); }
+
+void Instance::drawSelf(Draw& d, const SpriteLook& look) const {
     if (!world_ || !world_->sprites().valid(sprite)) return;
     const int frames = world_->sprites().info(sprite).frames;
     int frame = static_cast<int>(std::floor(imageIndex)) % frames;
     if (frame < 0) frame += frames;
-    d.sprite(sprite, frame, x, y, look());
+    d.sprite(sprite, frame, x, y, look);
 }
 
 }  // namespace engine

@@ -150,6 +150,8 @@ public:
     [[nodiscard]] Shape shape() const;
     // Draws the instance's picture as it stands (what ordinary drawing does by default).
     void drawSelf(Draw& d) const;
+    // Draws the instance's picture as it stands with another look (a tint, a glow added over it).
+    void drawSelf(Draw& d, const SpriteLook& look) const;
     // The instance's own scale, drawing angle, tint and opacity.
     [[nodiscard]] SpriteLook look() const { return {imageXscale, imageYscale, imageAngle, imageBlend, imageAlpha}; }
 

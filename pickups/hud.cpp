@@ -10,13 +10,41 @@ namespace kestrava {
 
 void oHealth::declare(engine::Declare<oHealth>& d) { d.sprite(sHealth); }
 
-double oHealth::filledWidth() const { return std::clamp(kFullWidth * g().playerHealth / kHealthMax, 0.0, kFullWidth); }
+namespace {
+double widthAt(double health) { return std::clamp(oHealth::kFullWidth * health / kHealthMax, 0.0, oHealth::kFullWidth); }
+}  // namespace
+
+double oHealth::filledWidth() const { return widthAt(g().playerHealth); }
+
+double oHealth::lostWidth() const { return std::max(widthAt(lostFrom_), filledWidth()); }
+
+void oHealth::onCreate() {
+    lostFrom_ = g().playerHealth;
+    lastHealth_ = lostFrom_;
+}
+
+void oHealth::onEndStep() {
+    const double health = g().playerHealth;
+    // Every new loss holds the segment again; healing past it leaves nothing to show.
+    if (health < lastHealth_) drainAt_ = world().frame() + kLostHoldFrames;
+    lastHealth_ = health;
+    if (health >= lostFrom_) lostFrom_ = health;
+    else if (world().frame() >= drainAt_) lostFrom_ = std::max(health, lostFrom_ - kLostDrainPerFrame);
+}
 
 void oHealth::onDrawAfter(engine::Draw& d) {
     drawSelf(d);
-    const double w = filledWidth();
-    if (w <= 0) return;
-    d.spritePart(spriteOf(sHealthBarFull), 0, {0, 0, w, kFullHeight}, x + kFillLeft, y + kFillTop);
+    const double w = filledWidth(), lost = lostWidth();
+    const engine::SpriteId full = spriteOf(sHealthBarFull);
+    if (lost > w) {
+        // The health just lost: the bar's own fill, paled.
+        d.spritePart(full, 0, {w, 0, lost - w, kFullHeight}, x + kFillLeft + w, y + kFillTop);
+        d.setColour(engine::kWhite);
+        d.setAlpha(kLostLight);
+        d.rect(x + kFillLeft + w, y + kFillTop, x + kFillLeft + lost, y + kFillTop + kFullHeight);
+        d.setAlpha(1);
+    }
+    if (w > 0) d.spritePart(full, 0, {0, 0, w, kFullHeight}, x + kFillLeft, y + kFillTop);
 }
 
 void oCandyBar::declare(engine::Declare<oCandyBar>& d) { d.sprite(sCandyBar); }

@@ -27,6 +27,15 @@ constexpr double kFaceX = 2, kFaceY = -72;
 // fast as the straight ways, so the keyboard crosses the 960-pixel view in under a second and a half.
 constexpr double kKeySpeed = 12;
 
+// A hit shows for this many frames: the first ones lit near white, the rest tinted red. A player who
+// asked for fewer flashes gets a softer red, held without the white.
+constexpr int kHitFrames = 10, kHitLitFrames = 2;
+constexpr engine::Colour kHitRed = 0xFF7070, kHitRedSoft = 0xFFB0B0;
+// The flash at the guns stays two frames after each volley, where the volley leaves the ship.
+constexpr int kMuzzleFrames = 2;
+constexpr double kMuzzleY = -112, kMuzzleScale = 0.9;
+constexpr int kMuzzlePicture = 1;  // the spark's widest frame
+
 // Character 1..6 chooses the ship's picture and nothing else; any other character flies ship 1.
 constexpr std::array<engine::SpriteRef, 6> kShipPictures = {sPlayer1, sPlayer2, sPlayer3,
                                                            sPlayer4, sPlayer5, sPlayer6};
@@ -71,6 +80,7 @@ void oPlayer::onCreate() {
     if (type == 3) g().bullet3Angle = 75;
 
     setVspeed(-(g().viewMovement + kEntryBoost));
+    lastHealth_ = g().playerHealth;
 }
 
 void oPlayer::onStep() {
@@ -98,6 +108,12 @@ void oPlayer::steerByKeys() {
 
 void oPlayer::onEndStep() {
     engine::World& w = world();
+    // Whatever took the health (a shot, a ram, a trap), the ship shows it and cries out.
+    if (g().playerHealth < lastHealth_) {
+        audio().play(sndShipHurt);
+        hitUntil_ = w.frame() + kHitFrames;
+    }
+    lastHealth_ = g().playerHealth;
     if (auto* f = w.get<oFire>(fire_)) {
         f->x = x;
         f->y = y + kFlameBelow;
@@ -112,7 +128,10 @@ void oPlayer::onEndStep() {
     }
 }
 
-void oPlayer::fire() { runFirePattern(*this, bulletType); }
+void oPlayer::fire() {
+    runFirePattern(*this, bulletType);
+    muzzleUntil_ = world().frame() + kMuzzleFrames;
+}
 
 void oPlayer::onTimer(int n) {
     switch (n) {
@@ -190,9 +209,31 @@ void oPlayer::onPressAnywhere() {
 void oPlayer::onReleaseAnywhere() { dragged = 0; }
 
 void oPlayer::onDraw(engine::Draw& d) {
-    drawSelf(d);
+    drawHitTint(d);
     const engine::SpriteId face = spriteOf(g().expression);
     if (world().sprites().valid(face)) d.sprite(face, 0, x + kFaceX, y + kFaceY);
+    drawMuzzleFlash(d);
+}
+
+void oPlayer::drawHitTint(engine::Draw& d) const {
+    const long long left = hitUntil_ - world().frame();
+    if (left <= 0) {
+        drawSelf(d);
+        return;
+    }
+    const bool calm = g().reduceFlashes == 1;
+    engine::SpriteLook hit = look();
+    hit.tint = calm ? kHitRedSoft : kHitRed;
+    drawSelf(d, hit);
+    if (!calm && left > kHitFrames - kHitLitFrames) drawLit(d, 0.8);
+}
+
+// The ship's fire makes no sound; a short star at its guns shows each volley. Spared with the flashes.
+void oPlayer::drawMuzzleFlash(engine::Draw& d) const {
+    if (g().reduceFlashes == 1 || muzzleUntil_ - world().frame() <= 0) return;
+    d.setBlend(engine::Blend::Add);
+    d.sprite(spriteOf(sSpark), kMuzzlePicture, x, y + kMuzzleY, {.xscale = kMuzzleScale, .yscale = kMuzzleScale, .alpha = 0.85});
+    d.setBlend(engine::Blend::Normal);
 }
 
 void oPlayer::describe(nlohmann::json& out) const {

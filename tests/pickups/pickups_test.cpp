@@ -217,7 +217,14 @@ TEST_P(HealthBar, ShowsTheFilledShareOverTheEmptyBarAfterAllOrdinaryDrawing) {
     EXPECT_EQ(empty->x, bar->x);
     EXPECT_EQ(empty->y, bar->y);
     EXPECT_GT(empty, ship);
-    const auto* fill = find(list, Type::SpritePart, world->spriteId("sHealthBarFull"));
+    // The filled part is the bar's fill from its left end; health just lost (all of it in this
+    // frame) is the same fill with a white veil drawn over it, which this is not.
+    const engine::DrawCommand* fill = nullptr;
+    const auto& cs = list.commands;
+    for (std::size_t i = 0; i < cs.size(); ++i)
+        if (cs[i].type == Type::SpritePart && cs[i].sprite == world->spriteId("sHealthBarFull") && cs[i].partLeft == 0 &&
+            (i + 1 == cs.size() || cs[i + 1].type != Type::Rect))
+            fill = &cs[i];
     if (GetParam().filled == 0) {
         EXPECT_EQ(fill, nullptr);
         return;

@@ -36,6 +36,7 @@ constexpr Expected kSounds[] = {
     {"sndMassiveGuns", Kind::Loop},       {"sndBulletPickup", Kind::Once},
     {"sndPickupCutter", Kind::Loop},      {"sndPickupFire", Kind::Loop},
     {"sndPickupLaser", Kind::Loop},       {"sndCandyPickup", Kind::Once},
+    {"sndShipHurt", Kind::Once},
     {"sndCandySpecialPickup", Kind::Once}, {"sndHealthPickup", Kind::Once},
     {"sndYouWin", Kind::Once},            {"sndBossBlast", Kind::Once},
     {"sndBossRoar", Kind::Once},          {"sndBossCharge", Kind::Once},
