@@ -338,6 +338,12 @@ void PlatformGun::takes(double damage, double sparkX, double sparkY) {
     world().create(kindRef<oSparkRed>(), sparkX, sparkY);
 }
 
+void PlatformGun::onBulletHit(oPlayerBullet1& bullet) {
+    takes(g().playerBulStrength, bullet.x, bullet.y);
+    if (stands()) flashHit();
+    bullet.destroy();
+}
+
 void PlatformGun::struckByPower(oPowerProjectile& projectile) {
     if (!countsHits()) return;
     takes(g().powerStrength, projectile.x, projectile.y);
@@ -392,11 +398,6 @@ void SideGun::takes(double damage, double sparkX, double sparkY) {
     PlatformGun::takes(damage, sparkX, sparkY);
 }
 
-void SideGun::onBulletHit(oPlayerBullet1& bullet) {
-    takes(g().playerBulStrength, bullet.x, bullet.y);
-    bullet.destroy();
-}
-
 void SideGun::describe(nlohmann::json& out) const {
     PlatformGun::describe(out);
     out["gunHealth"] = gunHealth;
@@ -431,8 +432,7 @@ void oBoss2MiddleGun::onEndStep() {
 void oBoss2MiddleGun::onBulletHit(oPlayerBullet1& bullet) {
     // Shuttered, it lets bullets by.
     if (!countsHits()) return;
-    takes(g().playerBulStrength, bullet.x, bullet.y);
-    bullet.destroy();
+    PlatformGun::onBulletHit(bullet);
 }
 
 void oBoss2MiddleGun::volley() {
@@ -462,11 +462,6 @@ void oBoss3MiddleGun::onEndStep() {
         x = boss->x;
         y = boss->y;
     }
-}
-
-void oBoss3MiddleGun::onBulletHit(oPlayerBullet1& bullet) {
-    takes(g().playerBulStrength, bullet.x, bullet.y);
-    bullet.destroy();
 }
 
 void oBoss3MiddleGun::volley() {

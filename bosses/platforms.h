@@ -152,6 +152,8 @@ public:
     void onTimer(int n) override;
     void onPowerKill() override {}
     void onRam(oPlayer&) override {}
+    // A bullet's hit: `playerBulStrength` off, the bullet spent.
+    void onBulletHit(oPlayerBullet1& bullet) override;
     void describe(nlohmann::json& out) const override;
 
     // A firing cycle from its start: the gun rests first, then fires.
@@ -171,6 +173,8 @@ protected:
     [[nodiscard]] GunPlatform* platform() const;
     // `bossHealth` (and the gun's own, for side guns) less the damage, with its red spark.
     virtual void takes(double damage, double sparkX, double sparkY);
+    // Whether it still stands after a hit (a gun that does shines white a moment).
+    [[nodiscard]] virtual bool stands() const { return !bossBeaten(g()); }
     void struckByPower(oPowerProjectile& projectile);
 };
 
@@ -192,7 +196,6 @@ public:
     void onCreate() override;
     void onStep() override;
     void onEndStep() override;
-    void onBulletHit(oPlayerBullet1& bullet) override;
     void describe(nlohmann::json& out) const override;
 
     double gunHealth = 0;
@@ -204,6 +207,7 @@ protected:
     [[nodiscard]] int restsFor() const override;
     void volley() override;
     void takes(double damage, double sparkX, double sparkY) override;
+    [[nodiscard]] bool stands() const override { return !dead() && PlatformGun::stands(); }
 
 private:
     const SideGunKind* kind_;
@@ -236,7 +240,6 @@ public:
     void onCreate() override;
     void onStep() override;
     void onEndStep() override;
-    void onBulletHit(oPlayerBullet1& bullet) override;
 
 protected:
     [[nodiscard]] int firesFor() const override { return 60; }

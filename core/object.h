@@ -24,7 +24,7 @@ public:
     T* first() const { return world().first<T>(); }
     engine::SpriteId spriteOf(engine::SpriteRef s) const { return world().sprite(s); }
 
-    // The picture drawn once more over itself with its light added, so it shines near white for as
+    // The picture drawn twice more over itself with its light added, so it shines near white for as
     // long as it is drawn so: the flash of a hit. `strength` 0..1 is how near white.
     void drawLit(engine::Draw& d, double strength) const {
         engine::SpriteLook lit = look();

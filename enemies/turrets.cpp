@@ -356,8 +356,12 @@ void oShooter72Still::falls(oCollider&) { setVspeed(random().choose({3.0, 4.0, 5
 void oShooter72Still::onStep() { fallenBelow(kBelowView); }
 
 void oShooter72Still::onBulletHit(oPlayerBullet1& bullet) {
-    if (shooterHealth > 1) shooterHealth -= 1;
-    else onShotDown();
+    if (shooterHealth > 1) {
+        shooterHealth -= 1;
+        flashHit();
+    } else {
+        onShotDown();
+    }
     consumeBullet(bullet);
 }
 

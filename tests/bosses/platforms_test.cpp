@@ -168,6 +168,28 @@ TEST_F(Boss2Fight, TheShutteredMiddleGunLetsBulletsByUntilTheSideGunsAreGone) {
     EXPECT_GE(count("oSparkRed"), 1);
 }
 
+// A hit that the gun outlives shows on it (its picture lit over itself); the hit that finishes it
+// does not.
+TEST_F(Boss2Fight, AGunThatOutlivesAHitShinesAMoment) {
+    settle();
+    const auto lit = [&](const engine::Instance& gun) {
+        engine::DrawList list;
+        world->draw(list);
+        return std::ranges::count_if(list.commands, [&](const engine::DrawCommand& c) {
+            return c.owner == gun.serial() && c.blend == engine::Blend::Add;
+        });
+    };
+    SideGun& left = *gun("oBoss2SideGun");
+    hit(left);
+    EXPECT_GT(lit(left), 0);
+    steps(2);
+    EXPECT_EQ(lit(left), 0);
+    left.gunHealth = 1;  // the left gun lives at 1, so this hit is its last
+    hit(left);
+    ASSERT_TRUE(left.dead());
+    EXPECT_EQ(lit(left), 0) << "the last hit: it blows up";
+}
+
 TEST_F(Boss2Fight, TheMiddleGunDoesNotWakeWhilePaused) {
     settle();
     g().paused = 1;

@@ -2,6 +2,7 @@
 // health bar's lost part paled and draining after, an enemy that a bullet leaves alive shining white
 // a frame or two, and the flash at the ship's guns; the flashes spared to a player who asked for fewer.
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "core/shared_kinds.h"
@@ -105,20 +106,37 @@ TEST_F(Feedback, TheHealthJustLostStaysPaledOnTheBarThenDrains) {
     EXPECT_DOUBLE_EQ(bar->lostWidth(), bar->filledWidth());
 }
 
-TEST_F(Feedback, AnEnemyThatAHitLeavesAliveShinesWhiteForTwoFrames) {
-    for (const bool calm : {false, true}) {
-        SCOPED_TRACE(calm ? "fewer flashes" : "flashes");
-        standingShip(calm);
-        auto& m = static_cast<kestrava::oEnemyL1&>(place("oMonster1"));
-        m.shooterHealth = 3;
-        EXPECT_EQ(added(drawn("sMonster1", m.serial())), 0);
-        hit(m);
-        ASSERT_TRUE(world->get(m.handle()));
-        EXPECT_EQ(added(drawn("sMonster1", m.serial())), calm ? 0 : 2);
-        steps(1);
-        EXPECT_EQ(added(drawn("sMonster1", m.serial())), calm ? 0 : 2);
-        steps(1);
-        EXPECT_EQ(added(drawn("sMonster1", m.serial())), 0);
+// An ordinary enemy, a turret that draws its own base and light, and the still turret with its own hit rule.
+struct Struck {
+    const char* kind;
+    const char* picture;
+};
+constexpr Struck kStruck[] = {
+    {"oMonster1", "sMonster1"},
+    {"oShooter21", "sShooter21"},
+    {"oShooter72Still", "sShooter72Still"},
+};
+
+TEST_F(Feedback, AnEnemyThatAHitLeavesAliveShinesWhiteForTwoFramesAndOneItKillsDoesNot) {
+    for (const Struck& e : kStruck) {
+        for (const bool calm : {false, true}) {
+            SCOPED_TRACE(std::string(e.kind) + (calm ? ", fewer flashes" : ", flashes"));
+            standingShip(calm);
+            auto& m = static_cast<kestrava::oEnemyL1&>(place(e.kind));
+            m.shooterHealth = 3;
+            EXPECT_EQ(added(drawn(e.picture, m.serial())), 0);
+            hit(m);
+            ASSERT_TRUE(world->get(m.handle()));
+            EXPECT_EQ(added(drawn(e.picture, m.serial())), calm ? 0 : 2);
+            steps(1);
+            EXPECT_EQ(added(drawn(e.picture, m.serial())), calm ? 0 : 2);
+            steps(1);
+            EXPECT_EQ(added(drawn(e.picture, m.serial())), 0);
+            // The killing hit leaves nothing to shine: it is gone.
+            m.shooterHealth = 1;
+            hit(m);
+            EXPECT_FALSE(world->get(m.handle()));
+        }
     }
 }
 
