@@ -1,5 +1,8 @@
 #include "engine/instances.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace engine {
 
 Instance& InstanceStore::adopt(std::unique_ptr<Instance> inst, KindId kind) {
@@ -95,22 +98,26 @@ Instance* InstanceStore::nearest(KindId k, double px, double py) const {
     return best;
 }
 
-void InstanceStore::forEach(KindId k, const std::function<void(Instance&)>& fn) const {
+void InstanceStore::gather(KindId k, std::vector<Instance*>& out) const {
     // Each kind's list is in creation order: the lists are merged, run by run, into one.
-    std::vector<Instance*> picked;
     std::size_t runStart = 0;
     auto older = [](const Instance* a, const Instance* b) { return a->serial_ < b->serial_; };
+    auto mergeRun = [&] {
+        if (runStart == 0 || runStart == out.size()) return;
+        merged_.clear();
+        std::merge(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(runStart), out.begin() + static_cast<std::ptrdiff_t>(runStart),
+                   out.end(), std::back_inserter(merged_), older);
+        out.swap(merged_);
+    };
     walk(k, [&](Instance& i) {
-        if (!picked.empty() && picked.back()->kind() != i.kind()) {
-            std::inplace_merge(picked.begin(), picked.begin() + static_cast<std::ptrdiff_t>(runStart), picked.end(), older);
-            runStart = picked.size();
+        if (!out.empty() && out.back()->kind() != i.kind()) {
+            mergeRun();
+            runStart = out.size();
         }
-        picked.push_back(&i);
+        out.push_back(&i);
         return Walk::Next;
     });
-    std::inplace_merge(picked.begin(), picked.begin() + static_cast<std::ptrdiff_t>(runStart), picked.end(), older);
-    for (Instance* i : picked)
-        if (i->alive_ && i->active_) fn(*i);
+    mergeRun();
 }
 
 // ---- deactivation ----------------------------------------------------------------------------------

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -80,7 +80,13 @@ public:
     [[nodiscard]] int count(KindId k) const;
     [[nodiscard]] Instance* nearest(KindId k, double x, double y) const;
     // In creation order, over the instances there are when it starts.
-    void forEach(KindId k, const std::function<void(Instance&)>& fn) const;
+    template <typename F>
+    void forEach(KindId k, F&& fn) const {
+        const Lent picked(*this);
+        gather(k, picked.list);
+        for (Instance* i : picked.list)
+            if (i->alive_ && i->active_) fn(*i);
+    }
 
     // A deactivated instance neither updates, runs its timers, touches nor draws.
     void deactivateAll(const std::vector<KindId>& except, const Instance* alsoKeep);
@@ -102,12 +108,32 @@ private:
     };
     static void setActive(Instance& i, bool active);
 
+    // The instances of a kind and its descendants, in creation order, into `out`.
+    void gather(KindId k, std::vector<Instance*>& out) const;
+    // A list lent to one forEach for its pass, kept for the next one: passes nest (a reaction asks
+    // again), each with its own list, and none allocates once the lists have grown.
+    struct Lent {
+        explicit Lent(const InstanceStore& s)
+            : store(s), list(s.depth_ < s.lists_.size() ? s.lists_[s.depth_] : s.lists_.emplace_back()) {
+            ++s.depth_;
+            list.clear();
+        }
+        ~Lent() { --store.depth_; }
+        Lent(const Lent&) = delete;
+        Lent& operator=(const Lent&) = delete;
+        const InstanceStore& store;
+        std::vector<Instance*>& list;
+    };
+
     List instances_;                             // creation order
     std::vector<std::vector<Instance*>> byKind_;  // by exact kind, creation order
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> freeSlots_;
     long long nextSerial_ = 100001;
     bool anyDead_ = false;
+    mutable std::deque<std::vector<Instance*>> lists_;  // forEach's lists, one a nesting depth
+    mutable std::size_t depth_ = 0;
+    mutable std::vector<Instance*> merged_;             // gather's merging space
 };
 
 }  // namespace engine

@@ -1,16 +1,23 @@
 #include "engine/named_table.h"
 
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <stdexcept>
+#include <string>
 
 namespace engine {
 
 nlohmann::json readJsonFile(const std::string& file) {
-    std::ifstream in(file);
+    // Read whole, then parsed from memory: the parser reads a buffer far faster than a stream.
+    std::ifstream in(file, std::ios::binary);
     if (!in) throw std::runtime_error(file + ": cannot be opened");
+    std::string text;
+    std::array<char, 65536> chunk;
+    while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) text.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) throw std::runtime_error(file + ": cannot be read");
     try {
-        return nlohmann::json::parse(in);
+        return nlohmann::json::parse(text);
     } catch (const std::exception& e) {
         throw std::runtime_error(file + ": not valid JSON: " + e.what());
     }

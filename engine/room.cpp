@@ -91,7 +91,9 @@ RoomDef loadRoomFile(const std::string& file, const SpriteLibrary& sprites) {
         if (!doc.contains("layers") || !doc["layers"].is_array()) throw std::runtime_error("the map has no layers");
         for (const auto& layer : doc["layers"]) {
             if (layer.value("type", "") != "objectgroup") continue;
-            for (const auto& o : layer.value("objects", json::array())) {
+            const auto objects = layer.find("objects");
+            if (objects == layer.end()) continue;
+            for (const auto& o : *objects) {
                 PlacedInstance p;
                 p.objectId = static_cast<int>(wholeNumber(o, "id", 0, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
                 p.kind = o.contains("type") ? o["type"].get<std::string>() : o.value("class", "");

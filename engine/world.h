@@ -139,7 +139,10 @@ public:
     [[nodiscard]] Instance* first(KindId k) const { return instances_.first(k); }
     [[nodiscard]] int count(KindId k) const { return instances_.count(k); }
     [[nodiscard]] Instance* nearest(KindId k, double x, double y) const { return instances_.nearest(k, x, y); }
-    void forEach(KindId k, const std::function<void(Instance&)>& fn) { instances_.forEach(k, fn); }
+    template <typename F>
+    void forEach(KindId k, F&& fn) {
+        instances_.forEach(k, std::forward<F>(fn));
+    }
     // Every active instance, in creation order.
     template <typename F>
     void eachActive(F&& fn) const {
