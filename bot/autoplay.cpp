@@ -262,35 +262,53 @@ double Autoplay::danger(double sx, double sy, double cx, double cy, double budge
     return cost;
 }
 
+void Autoplay::leadFor(double shipTop) const {
+    if (leadsReady_ && shipTop == leadsTop_) return;
+    // Where the stream from the guns meets a body, leading it by the time the shots take to reach it.
+    auto lead = [&](const Body& e) {
+        const double gap = std::max(0.0, shipTop - e.y);
+        const double t = gap / std::max(5.0, kBulletSpeed + e.vy);
+        return Lead{e.x + e.vx * t, e.hx + kBulletHalfWidth};
+    };
+    targetLeads_.clear();
+    for (const Body& e : targets_) targetLeads_.push_back(lead(e));
+    blockerLeads_.clear();
+    for (const Body& b : blockers_) blockerLeads_.push_back(lead(b));
+    leadsTop_ = shipTop;
+    leadsReady_ = true;
+}
+
 double Autoplay::reward(double cx, double cy, double shipTop) const {
     const engine::View& v = world_.view();
     double r = 0;
-    // Where the stream from column cx meets a body, leading it by the time the shots take to reach it;
-    // the distance across in units of its reach, 1 or more for a miss.
-    auto across = [&](const Body& e) {
-        const double gap = std::max(0.0, shipTop - e.y);
-        const double t = gap / std::max(5.0, kBulletSpeed + e.vy);
-        return (cx - (e.x + e.vx * t)) / (e.hx + kBulletHalfWidth);
-    };
+    // The distance across from column cx to where the stream meets a body, in units of its reach, 1
+    // or more for a miss.
+    leadFor(shipTop);
+    auto across = [&](const Lead& l) { return (cx - l.x) / l.reach; };
     // The stream stops at the first body it meets, the lowest in its column: only that one is hit, and
     // one that takes the shots for nothing shields everything above it.
     const Body* met = nullptr;
     double metDx = 1;
-    for (const Body& e : targets_) {
-        const double dx = across(e);
-        if (std::abs(dx) < 1 && e.y < shipTop && (!met || e.y > met->y)) {
+    for (std::size_t k = 0; k < targets_.size(); ++k) {
+        const Body& e = targets_[k];
+        if (!(e.y < shipTop) || (met && !(e.y > met->y))) continue;
+        const double dx = across(targetLeads_[k]);
+        if (std::abs(dx) < 1) {
             met = &e;
             metDx = dx;
         }
     }
-    const bool shielded = met && std::any_of(blockers_.begin(), blockers_.end(), [&](const Body& b) {
-        return b.y > met->y && b.y < shipTop && std::abs(across(b)) < 1;
-    });
+    bool shielded = false;
+    for (std::size_t k = 0; met && !shielded && k < blockers_.size(); ++k) {
+        const Body& b = blockers_[k];
+        shielded = b.y > met->y && b.y < shipTop && std::abs(across(blockerLeads_[k])) < 1;
+    }
     if (met && !shielded) {
         // The lower an enemy, the sooner it must fall.
         const double urgency = 1 + (met->y - v.y) / v.h;
         r += kShotReward * met->weight * urgency * (1 - metDx * metDx);
     }
+    const double climb = world_.state<Globals>().viewMovement;
     for (const Body& p : prizes_) {
         // A prize ahead is met when the view has brought it down to the ship: being in its column
         // then is enough, the collector pulls it in. One beside the ship is simply fetched.
@@ -298,10 +316,13 @@ double Autoplay::reward(double cx, double cy, double shipTop) const {
         const double ahead = cy - rel;
         double d;
         if (ahead > kPrizeReach) {
-            const double t = ahead / std::max(1.0, world_.state<Globals>().viewMovement + p.vy);
+            const double t = ahead / std::max(1.0, climb + p.vy);
             d = std::abs(cx - (p.x + p.vx * t));
         } else {
-            d = std::hypot(cx - (p.x + p.vx * 10), ahead);
+            const double across = cx - (p.x + p.vx * 10);
+            // Out of reach either way: the distance is no shorter than either side.
+            if (std::abs(across) >= kPrizeReach || std::abs(ahead) >= kPrizeReach) continue;
+            d = std::hypot(across, ahead);
         }
         if (d < kPrizeReach) r += kPrizeReward * p.weight * (1 - d / kPrizeReach);
     }
@@ -310,6 +331,7 @@ double Autoplay::reward(double cx, double cy, double shipTop) const {
 
 Autoplay::Aim Autoplay::plan(const engine::Instance& ship) const {
     const engine::View& v = world_.view();
+    leadsReady_ = false;  // the bodies have moved since the last plan
     const Extent se = extentOf(ship);
     const double ox = se.cx - ship.x, oy = se.cy - ship.y;  // the shape's centre off the ship's origin
     const double sx = ship.x, sy = ship.y - v.y;             // in the view's frame

@@ -85,6 +85,12 @@ private:
     // passes `budget`.
     [[nodiscard]] double danger(double sx, double sy, double cx, double cy, double budget) const;
     [[nodiscard]] double reward(double cx, double cy, double shipTop) const;
+    // Where the guns' stream meets each target and blocker: the column it must be fired from and
+    // the reach either side. Places of one height share them, so a plan works them out once a height.
+    struct Lead {
+        double x, reach;
+    };
+    void leadFor(double shipTop) const;
     // A point near the ship, in display pixels, where a press reaches no button or other object that
     // answers touches; false when every choice is covered.
     bool freePressPoint(const engine::Instance& ship, engine::Vec2& display, engine::Vec2& offset) const;
@@ -113,6 +119,9 @@ private:
     // Targets: enemies a hit does something to; blockers: enemies that take a shot for nothing.
     std::vector<Body> hazards_, targets_, blockers_, prizes_;
     std::vector<Threat> threats_;
+    mutable std::vector<Lead> targetLeads_, blockerLeads_;  // for guns at leadsTop_, within one plan
+    mutable double leadsTop_ = 0;
+    mutable bool leadsReady_ = false;
     bool holding_ = false;
     bool tapping_ = false;   // the finger is down on a power button: lift it next
     engine::Vec2 tapAt_{};   // where, in display pixels

@@ -49,6 +49,12 @@ Colour parseColour(const std::string& s) {
 }  // namespace
 
 RoomDef loadRoomFile(const std::string& file, const SpriteLibrary& sprites) {
+    RoomDef room = readRoomFile(file, sprites);
+    checkRoom(room);
+    return room;
+}
+
+RoomDef readRoomFile(const std::string& file, const SpriteLibrary& sprites) {
     const json doc = readJsonFile(file);
     RoomDef room;
     room.file = file;
@@ -112,7 +118,6 @@ RoomDef loadRoomFile(const std::string& file, const SpriteLibrary& sprites) {
     } catch (const std::exception& e) {
         throw std::runtime_error(file + ": malformed map: " + e.what());
     }
-    checkRoom(room);
     return room;
 }
 

@@ -51,6 +51,8 @@ struct RoomDef {
 // Reads one room map. Throws std::runtime_error naming the file, the object and what is wrong:
 // an unknown object, a value the object does not have, a malformed map.
 RoomDef loadRoomFile(const std::string& file, const SpriteLibrary& sprites);
+// The same without checkRoom: reads the map and nothing else, so several files may be read at once.
+RoomDef readRoomFile(const std::string& file, const SpriteLibrary& sprites);
 
 // Checks that every placed instance names a known object and that the object takes each of its
 // placed values. Throws naming the room's file and the object.

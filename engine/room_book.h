@@ -23,6 +23,9 @@ public:
     // The room by name, read from the room folder on first use; a name ending in ".tmj" is a file.
     // Throws std::runtime_error naming the file and what is wrong.
     const RoomDef& get(const std::string& name, const SpriteLibrary& sprites);
+    // Reads every named room not read yet, several files at once, and checks them as get() does, in
+    // the names' order: the error thrown is the one get() would throw first, room after room.
+    void preload(const std::vector<std::string>& names, const SpriteLibrary& sprites);
     void setView(const std::string& room, const ViewSetup& v) { views_[room] = v; }
     [[nodiscard]] std::optional<ViewSetup> view(const std::string& room) const;
 
@@ -41,6 +44,9 @@ public:
     [[nodiscard]] std::optional<std::string> takeAsked() { return std::exchange(pending_, std::nullopt); }
 
 private:
+    [[nodiscard]] std::string fileOf(const std::string& name) const;
+    const RoomDef& keep(const std::string& name, RoomDef def);
+
     std::string folder_ = "data/rooms";
     std::vector<std::string> order_;
     std::map<std::string, RoomDef> rooms_;

@@ -94,6 +94,8 @@ public:
     // The room by name, read from the room folder on first use; a name ending in ".tmj" is a file.
     // Throws std::runtime_error naming the file and what is wrong.
     const RoomDef& room(const std::string& name) { return rooms_.get(name, sprites_); }
+    // Reads the rooms not read yet, several files at once (see RoomBook::preload).
+    void preloadRooms(const std::vector<std::string>& names) { rooms_.preload(names, sprites_); }
     // The view a room opens with; the display fitting writes it for every room at start-up.
     void setRoomView(const std::string& room, const ViewSetup& v) { rooms_.setView(room, v); }
     [[nodiscard]] std::optional<ViewSetup> roomView(const std::string& room) const { return rooms_.view(room); }

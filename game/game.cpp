@@ -66,6 +66,7 @@ std::string installGame(engine::World& world, const Folders& folders, const Laun
     world.onRoomCode(runRoomCode);
     installMenuFocus(world);
     // Every room is read and checked now, so a broken room stops the game before it runs.
+    world.preloadRooms(world.roomOrder());
     for (const auto& room : world.roomOrder()) checkPlacedValues(world.room(room), world.paths());
     if (!options.room.empty()) checkPlacedValues(world.room(options.room), world.paths());
     return "rStart";

@@ -1,5 +1,9 @@
 // Queries, deactivation, handles, schedules, rooms and the view.
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "engine/instance.h"
 #include "fixture.h"
@@ -203,6 +207,75 @@ TEST_F(WorldFixture, RoomFilesNameTheirFaults) {
         "properties":[{"name":"pName","type":"int","value":3}]}]}]})");
     EXPECT_NE(messageOf().find("object #9 (oTestThing): has no value \"pName\""), std::string::npos);
     (void)w;
+}
+
+TEST_F(WorldFixture, ForEachGoesInCreationOrderOverTheInstancesThereAreWhenItStarts) {
+    auto& w = makeWorld();
+    // Two kinds interleaved, so that the pass merges their lists; passes nested inside it, and
+    // instances made during it, which join from the next pass on.
+    std::vector<const engine::Instance*> made;
+    for (int k = 0; k < 6; ++k) {
+        if (k % 3 == 1) made.push_back(&w.create<oTestOther>(k, 0));
+        else made.push_back(&w.create<oTestThing>(k, 0));
+    }
+    std::vector<const engine::Instance*> outer;
+    std::vector<std::vector<const engine::Instance*>> inner;
+    w.forEach(engine::kindOf<oTestThing>(), [&](engine::Instance& i) {
+        outer.push_back(&i);
+        inner.emplace_back();
+        w.forEach(engine::kindOf<oTestThing>(), [&](engine::Instance& j) { inner.back().push_back(&j); });
+        w.create<oTestThing>(0, 100);
+    });
+    EXPECT_EQ(outer, made);
+    ASSERT_EQ(inner.size(), made.size());
+    for (std::size_t k = 0; k < inner.size(); ++k) EXPECT_EQ(inner[k].size(), made.size() + k) << "pass " << k;
+    EXPECT_TRUE(std::equal(made.begin(), made.end(), inner.back().begin()));
+    int others = 0;
+    w.forEach<oTestOther>([&](oTestOther&) { ++others; });
+    EXPECT_EQ(others, 2);
+}
+
+TEST_F(WorldFixture, PreloadedRoomsAreTheRoomsReadOneByOneAndTheFirstFaultInOrderIsThrown) {
+    auto& w = makeWorld();
+    engine::kindOf<oTestOther>();
+    const auto rooms = folder / "rooms";
+    std::filesystem::create_directories(rooms);
+    w.setRoomFolder(rooms.string());
+    auto roomWith = [](const std::string& type, int x) {
+        return R"({"orientation":"orthogonal","width":1152,"height":1728,"tilewidth":1,"tileheight":1,
+            "layers":[{"type":"objectgroup","objects":[{"id":1,"type":")" +
+               type + R"(","x":)" + std::to_string(x) + R"(,"y":2,"point":true}]}]})";
+    };
+    std::vector<std::string> names;
+    for (int k = 0; k < 12; ++k) {
+        names.push_back("rRoom" + std::to_string(k));
+        std::ofstream(rooms / (names.back() + ".tmj")) << roomWith(k % 2 ? "oTestOther" : "oTestThing", k);
+    }
+    w.preloadRooms(names);
+    for (int k = 0; k < 12; ++k) {
+        const engine::RoomDef& r = w.room(names[static_cast<std::size_t>(k)]);
+        const engine::RoomDef one = engine::loadRoomFile((rooms / (r.name + ".tmj")).string(), sprites);
+        ASSERT_EQ(r.instances.size(), 1u);
+        EXPECT_EQ(r.instances[0].kind, one.instances[0].kind);
+        EXPECT_DOUBLE_EQ(r.instances[0].x, k);
+        EXPECT_EQ(r.name, names[static_cast<std::size_t>(k)]);
+    }
+
+    // A room that names no such object, and one that is not JSON: whichever comes first is told.
+    std::ofstream(rooms / "rUnknown.tmj") << roomWith("oNoSuchThing", 0);
+    std::ofstream(rooms / "rGarbled.tmj") << "{ not json";
+    auto faultOf = [&](const std::vector<std::string>& order) -> std::string {
+        try {
+            w.preloadRooms(order);
+        } catch (const std::exception& e) {
+            return e.what();
+        }
+        return "";
+    };
+    EXPECT_NE(faultOf({"rRoom3", "rUnknown", "rGarbled"}).find("rUnknown.tmj: object #1 (oNoSuchThing): no such object"),
+              std::string::npos);
+    EXPECT_NE(faultOf({"rGarbled", "rUnknown"}).find("rGarbled.tmj: not valid JSON"), std::string::npos);
+    EXPECT_NE(faultOf({"rMissing"}).find("rMissing.tmj: cannot be opened"), std::string::npos);
 }
 
 TEST_F(WorldFixture, RoomsCreatePlacedInstancesInOrderThenStart) {
