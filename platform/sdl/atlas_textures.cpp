@@ -56,27 +56,71 @@ const art::AtlasPicture* AtlasTextures::picture(engine::SpriteId sprite) {
 
 namespace {
 
+// The pixel format pages are uploaded in. SDL's software renderer blends a picture fastest when it
+// has the target's own channel order (ARGB, the window's and the screenshots'); any other order is
+// swapped pixel by pixel at every draw. Graphics cards take the decoded RGBA bytes as they are.
+// Zero when the renderer takes neither (the caller then goes through a surface).
+Uint32 pageFormat(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return 0;
+    const auto takes = [&](Uint32 format) {
+        return std::find(info.texture_formats, info.texture_formats + info.num_texture_formats, format) !=
+               info.texture_formats + info.num_texture_formats;
+    };
+    if ((info.flags & SDL_RENDERER_SOFTWARE) && takes(SDL_PIXELFORMAT_ARGB8888)) return SDL_PIXELFORMAT_ARGB8888;
+    if (takes(SDL_PIXELFORMAT_RGBA32)) return SDL_PIXELFORMAT_RGBA32;
+    return 0;
+}
+
+}  // namespace
+
 // A page straight into a texture a band of rows at a time, so that a full 2048 x 2048 page never
 // has its decoded copy beside the texture (that doubled the memory a page takes while it loads).
-// Null when the renderer cannot take RGBA bytes as they are (the caller then goes through a surface).
-SDL_Texture* loadInBands(SDL_Renderer* renderer, const std::string& file, std::string& error) {
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer, &info) != 0) return nullptr;
-    const bool takesRgba = std::find(info.texture_formats, info.texture_formats + info.num_texture_formats,
-                                     static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32)) != info.texture_formats + info.num_texture_formats;
-    if (!takesRgba) return nullptr;
+// On the way it notes which of the page's frames have no see-through pixel, so that they can be
+// drawn without blending. Null when the renderer cannot take the bands (the caller then goes
+// through a surface).
+SDL_Texture* AtlasTextures::loadInBands(int n, const std::string& file, std::string& error) {
+    const Uint32 format = pageFormat(renderer_);
+    if (format == 0) return nullptr;
+    std::vector<const art::AtlasFrame*> frames;  // this page's, each still without a see-through pixel
+    for (const auto& [name, pic] : index_.pictures)
+        for (const auto& f : pic.frames)
+            if (f.page == n && f.w > 0 && f.h > 0) frames.push_back(&f);
     SDL_Texture* texture = nullptr;
-    int width = 0;
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> converted;
     art::PngBandReader reader;
     reader.begin = [&](int w, int h) {
         width = w;
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+        height = h;
+        texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, w, h);
         if (!texture) error = SDL_GetError();
         return texture != nullptr;
     };
     reader.band = [&](int y, int rows, const std::uint8_t* rgba) {
+        const auto stride = static_cast<std::size_t>(width) * 4;
+        std::erase_if(frames, [&](const art::AtlasFrame* f) {
+            const int top = std::max(y, f->y), bottom = std::min(y + rows, f->y + f->h);
+            const int left = std::clamp(f->x, 0, width), right = std::clamp(f->x + f->w, 0, width);
+            for (int r = top; r < bottom; ++r) {
+                const std::uint8_t* row = rgba + static_cast<std::size_t>(r - y) * stride;
+                for (int x = left; x < right; ++x)
+                    if (row[static_cast<std::size_t>(x) * 4 + 3] != 255) return true;
+            }
+            return false;
+        });
+        const std::uint8_t* pixels = rgba;
+        if (format != SDL_PIXELFORMAT_RGBA32) {
+            converted.resize(stride * static_cast<std::size_t>(rows));
+            if (SDL_ConvertPixels(width, rows, SDL_PIXELFORMAT_RGBA32, rgba, width * 4, format, converted.data(),
+                                  width * 4) != 0) {
+                error = SDL_GetError();
+                return false;
+            }
+            pixels = converted.data();
+        }
         const SDL_Rect band{0, y, width, rows};
-        if (SDL_UpdateTexture(texture, &band, rgba, width * 4) == 0) return true;
+        if (SDL_UpdateTexture(texture, &band, pixels, width * 4) == 0) return true;
         error = SDL_GetError();
         return false;
     };
@@ -86,11 +130,12 @@ SDL_Texture* loadInBands(SDL_Renderer* renderer, const std::string& file, std::s
         if (texture) SDL_DestroyTexture(texture);
         return nullptr;
     }
+    // A frame reaching past the page's rows was never seen whole.
+    for (const auto* f : frames)
+        if (f->y >= 0 && f->y + f->h <= height && f->x >= 0 && f->x + f->w <= width) opaque_.insert(f);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     return texture;
 }
-
-}  // namespace
 
 SDL_Texture* AtlasTextures::page(int n) {
     if (n < 0 || n >= static_cast<int>(pages_.size())) return nullptr;
@@ -98,7 +143,7 @@ SDL_Texture* AtlasTextures::page(int n) {
     if (pages_[i] || pageFailed_[i]) return pages_[i];
     const std::string file = (std::filesystem::path(index_.folder) / index_.pages[i].file).string();
     std::string error;
-    pages_[i] = loadInBands(renderer_, file, error);
+    pages_[i] = loadInBands(n, file, error);
     if (!pages_[i] && error.empty()) {
         SDL_Surface* surface = IMG_Load(file.c_str());
         if (!surface) {
@@ -146,6 +191,7 @@ bool AtlasTextures::pick(const art::AtlasPicture* pic, int frame, Frame& out) {
     out.texture = page(rect.page);
     out.rect = &rect;
     out.wraps = pic->wraps;
+    out.opaque = opaque_.contains(&rect);
     return out.texture != nullptr;
 }
 

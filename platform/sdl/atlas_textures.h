@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "atlas/atlas_index.h"
@@ -27,6 +28,7 @@ public:
         SDL_Texture* texture = nullptr;
         const art::AtlasFrame* rect = nullptr;  // page pixels
         bool wraps = false;
+        bool opaque = false;  // every pixel of the frame fully covers what lies beneath it
     };
     // The frame's page (loaded now if it is not yet) and its rectangle. The frame number wraps around
     // the picture's frame count, as animation does. False when the picture has no baked pixels.
@@ -52,6 +54,7 @@ public:
 private:
     const art::AtlasPicture* picture(engine::SpriteId sprite);
     SDL_Texture* page(int n);
+    SDL_Texture* loadInBands(int n, const std::string& file, std::string& error);
     bool pick(const art::AtlasPicture* pic, int frame, Frame& out);
 
     SDL_Renderer* renderer_;
@@ -61,6 +64,7 @@ private:
     std::vector<bool> looked_;
     std::vector<SDL_Texture*> pages_;
     std::vector<bool> pageFailed_;
+    std::unordered_set<const art::AtlasFrame*> opaque_;  // frames found without a see-through pixel
     PageUse use_;
     int lastPage_ = -1;
     unsigned useEpoch_ = 1;

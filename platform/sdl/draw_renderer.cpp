@@ -134,8 +134,20 @@ void DrawListRenderer::setDrawColour(const engine::DrawCommand& c) {
 void DrawListRenderer::render(const engine::DrawList& list, const PortPlacement& place) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    const SDL_Rect clip{static_cast<int>(std::lround(place.x)), static_cast<int>(std::lround(place.y)),
+                        static_cast<int>(std::lround(list.portW * place.pixels)),
+                        static_cast<int>(std::lround(list.portH * place.pixels))};
+    port_ = {static_cast<float>(clip.x), static_cast<float>(clip.y), static_cast<float>(clip.w),
+             static_cast<float>(clip.h)};
+    // An opaque background tiled over the whole port hides the port's colour, and the clear too when
+    // the port fills the target: neither is drawn beneath it.
+    const bool covered = !list.commands.empty() && coversPort(list.commands.front());
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    if (!covered || clip.x > 0 || clip.y > 0 || clip.x + clip.w < outW || clip.y + clip.h < outH) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
 
     Mapping m;
     m.place = place;
@@ -147,13 +159,12 @@ void DrawListRenderer::render(const engine::DrawList& list, const PortPlacement&
     m.pw = list.portW;
     m.ph = list.portH;
 
-    const SDL_Rect clip{static_cast<int>(std::lround(place.x)), static_cast<int>(std::lround(place.y)),
-                        static_cast<int>(std::lround(list.portW * place.pixels)),
-                        static_cast<int>(std::lround(list.portH * place.pixels))};
     SDL_RenderSetClipRect(renderer_, &clip);
-    const SDL_Color bg = sdlColour(list.clearColour, 1);
-    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-    SDL_RenderFillRect(renderer_, &clip);
+    if (!covered) {
+        const SDL_Color bg = sdlColour(list.clearColour, 1);
+        SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+        SDL_RenderFillRect(renderer_, &clip);
+    }
 
     for (const auto& c : list.commands) {
         m.screen = c.screen;
@@ -168,6 +179,90 @@ void DrawListRenderer::render(const engine::DrawList& list, const PortPlacement&
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void DrawListRenderer::copy(SDL_Texture* texture, SDL_Rect src, SDL_FRect dst, double angle, SDL_FPoint centre,
+                            int flip, SDL_Color tint) {
+    if (src.w <= 0 || src.h <= 0 || !(dst.w > 0) || !(dst.h > 0)) return;
+    if (flip == SDL_FLIP_NONE && std::fmod(angle, 360.0) == 0) {
+        copyUpright(texture, src, dst);
+        return;
+    }
+    // Turned or mirrored: triangles. SDL's software renderer would otherwise turn a copy of the whole
+    // picture (however much of it is off the port) and blend that copy in.
+    const double cs = engine::dcos(angle), sn = engine::dsin(angle);  // clockwise on the screen (y down)
+    const double px = dst.x + centre.x, py = dst.y + centre.y;
+    const auto turned = [&](double x, double y) {
+        const double dx = x - px, dy = y - py;
+        return SDL_FPoint{static_cast<float>(px + dx * cs - dy * sn), static_cast<float>(py + dx * sn + dy * cs)};
+    };
+    float left = 1e30f, right = -1e30f, top = 1e30f, bottom = -1e30f;
+    for (const SDL_FPoint p : {turned(dst.x, dst.y), turned(dst.x + dst.w, dst.y), turned(dst.x, dst.y + dst.h),
+                               turned(dst.x + dst.w, dst.y + dst.h)}) {
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
+    }
+    if (right <= port_.x || left >= port_.x + port_.w || bottom <= port_.y || top >= port_.y + port_.h) return;
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0) return;
+    // SDL's software triangles overflow 32 bits when a triangle's area times its texture position is
+    // large (a whole background tile far into its page): big pictures go as a grid of smaller pieces.
+    const double load = 4.0 * dst.w * dst.h * std::max(src.x + src.w, src.y + src.h) / (1 << 30);
+    const int n = std::max(1, static_cast<int>(std::ceil(std::sqrt(load))));
+    const bool mirrorX = flip & SDL_FLIP_HORIZONTAL, mirrorY = flip & SDL_FLIP_VERTICAL;
+    auto& v = vertices_;
+    v.clear();
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i) {
+            const double fx = static_cast<double>(i) / n, fy = static_cast<double>(j) / n;
+            const double tx = mirrorX ? 1 - fx : fx, ty = mirrorY ? 1 - fy : fy;
+            v.push_back({turned(dst.x + fx * dst.w, dst.y + fy * dst.h), tint,
+                         {static_cast<float>((src.x + tx * src.w) / tw), static_cast<float>((src.y + ty * src.h) / th)}});
+        }
+    auto& idx = indices_;
+    idx.clear();
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            const int a = j * (n + 1) + i, b = a + 1, c = a + n + 2, d = a + n + 1;
+            idx.insert(idx.end(), {a, b, c, a, c, d});
+        }
+    SDL_RenderGeometry(renderer_, texture, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+}
+
+void DrawListRenderer::copyUpright(SDL_Texture* texture, SDL_Rect src, SDL_FRect dst) {
+    const float portRight = port_.x + port_.w, portBottom = port_.y + port_.h;
+    if (dst.x >= portRight || dst.x + dst.w <= port_.x || dst.y >= portBottom || dst.y + dst.h <= port_.y) return;
+    if (std::abs(dst.w - static_cast<float>(src.w)) < 1 && std::abs(dst.h - static_cast<float>(src.h)) < 1) {
+        // Within a pixel of its own size: copied pixel for pixel at a whole pixel, not stretched.
+        dst = {std::trunc(dst.x), std::trunc(dst.y), static_cast<float>(src.w), static_cast<float>(src.h)};
+    } else if (dst.x < port_.x || dst.y < port_.y || dst.x + dst.w > portRight || dst.y + dst.h > portBottom) {
+        // Stretched across the port's edge: only the source pixels the port shows are stretched (SDL's
+        // software renderer stretches the whole picture into a copy first when it crosses the edge).
+        const double kx = src.w / static_cast<double>(dst.w), ky = src.h / static_cast<double>(dst.h);
+        const auto cut = [](double from, double to, int first, int count, double pixels) {
+            const int a = std::clamp(static_cast<int>(std::floor(from * pixels)), 0, count);
+            const int b = std::clamp(static_cast<int>(std::ceil(to * pixels)), a, count);
+            return std::pair{first + a, b - a};
+        };
+        const auto [sx, sw] = cut(std::max(0.0, static_cast<double>(port_.x - dst.x)),
+                                  std::min<double>(dst.w, portRight - dst.x), src.x, src.w, kx);
+        const auto [sy, sh] = cut(std::max(0.0, static_cast<double>(port_.y - dst.y)),
+                                  std::min<double>(dst.h, portBottom - dst.y), src.y, src.h, ky);
+        if (sw <= 0 || sh <= 0) return;
+        dst = {static_cast<float>(dst.x + (sx - src.x) / kx), static_cast<float>(dst.y + (sy - src.y) / ky),
+               static_cast<float>(sw / kx), static_cast<float>(sh / ky)};
+        src = {sx, sy, sw, sh};
+    }
+    SDL_RenderCopyF(renderer_, texture, &src, &dst);
+}
+
+bool DrawListRenderer::coversPort(const engine::DrawCommand& c) {
+    AtlasTextures::Frame f;
+    return c.type == engine::DrawCommand::Type::Background && !c.screen && c.tileX && c.tileY && textures_ &&
+           textures_->frame(c.sprite, 0, f) && f.opaque && c.alpha >= 1 && c.blend == engine::Blend::Normal &&
+           (c.colour & 0xFFFFFF) == 0xFFFFFF;
 }
 
 void DrawListRenderer::sprite(const engine::DrawCommand& c, const Mapping& m) {
@@ -189,7 +284,7 @@ void DrawListRenderer::sprite(const engine::DrawCommand& c, const Mapping& m) {
     SDL_SetTextureColorMod(f.texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(f.texture, tint.a);
     setBlend(f.texture, c.blend);
-    SDL_RenderCopyExF(renderer_, f.texture, &src, &dst, m.turn() - c.angle, &centre, static_cast<SDL_RendererFlip>(flip));
+    copy(f.texture, src, dst, m.turn() - c.angle, centre, flip, tint);
 }
 
 void DrawListRenderer::spritePart(const engine::DrawCommand& c, const Mapping& m) {
@@ -218,7 +313,7 @@ void DrawListRenderer::spritePart(const engine::DrawCommand& c, const Mapping& m
     SDL_SetTextureColorMod(f.texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(f.texture, tint.a);
     setBlend(f.texture, c.blend);
-    SDL_RenderCopyExF(renderer_, f.texture, &src, &dst, m.turn(), &centre, static_cast<SDL_RendererFlip>(flip));
+    copy(f.texture, src, dst, m.turn(), centre, flip, tint);
 }
 
 void DrawListRenderer::background(const engine::DrawCommand& c, const Mapping& m) {
@@ -236,6 +331,9 @@ void DrawListRenderer::background(const engine::DrawCommand& c, const Mapping& m
     SDL_SetTextureColorMod(f.texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(f.texture, tint.a);
     setBlend(f.texture, c.blend);
+    // An opaque picture at full strength is copied, not blended: the same pixels, far faster.
+    if (f.opaque && c.alpha >= 1 && c.blend == engine::Blend::Normal && (c.colour & 0xFFFFFF) == 0xFFFFFF)
+        SDL_SetTextureBlendMode(f.texture, SDL_BLENDMODE_NONE);
     const SDL_Rect src{f.rect->x, f.rect->y, f.rect->w, f.rect->h};
     const bool upright = std::fmod(m.turn(), 360.0) == 0;
     for (double ty = y0; ty < y1; ty += h)
@@ -246,13 +344,12 @@ void DrawListRenderer::background(const engine::DrawCommand& c, const Mapping& m
                 const SDL_FPoint b = m.map(tx + w, ty + h);
                 const float l = std::round(a.x), t = std::round(a.y);
                 const SDL_FRect dst{l, t, std::round(b.x) - l, std::round(b.y) - t};
-                SDL_RenderCopyF(renderer_, f.texture, &src, &dst);
+                copyUpright(f.texture, src, dst);
             } else {
                 // Turned copies (the screen shake) overlap by a pixel: their edges are not on whole
                 // pixels, and a crack would show the clear colour through the level.
                 const SDL_FRect dst{a.x, a.y, static_cast<float>(w * m.sx() + 1), static_cast<float>(h * m.sy() + 1)};
-                const SDL_FPoint corner{0, 0};
-                SDL_RenderCopyExF(renderer_, f.texture, &src, &dst, m.turn(), &corner, SDL_FLIP_NONE);
+                copy(f.texture, src, dst, m.turn(), SDL_FPoint{0, 0}, SDL_FLIP_NONE, tint);
             }
         }
 }
@@ -372,7 +469,7 @@ bool DrawListRenderer::bakedText(const engine::DrawCommand& c, const Mapping& m)
                 SDL_SetTextureColorMod(fr.texture, tint.r, tint.g, tint.b);
                 SDL_SetTextureAlphaMod(fr.texture, tint.a);
                 setBlend(fr.texture, c.blend);
-                SDL_RenderCopyExF(renderer_, fr.texture, &src, &dst, m.turn() - c.angle, &corner, SDL_FLIP_NONE);
+                copy(fr.texture, src, dst, m.turn() - c.angle, corner, SDL_FLIP_NONE, tint);
             }
             pen += f.advance[static_cast<std::size_t>(k)] * kx;
         }
@@ -414,7 +511,7 @@ void DrawListRenderer::text(const engine::DrawCommand& c, const Mapping& m) {
             const SDL_Rect src{(ch % kFontCols) * kFontCellW + 1, (ch / kFontCols) * kFontCellH + 1, kGlyphW, kGlyphH};
             const SDL_FRect dst{p.x, p.y, static_cast<float>(kGlyphW * cell * m.sx()),
                                 static_cast<float>(kGlyphH * cellY * m.sy())};
-            SDL_RenderCopyExF(renderer_, font_, &src, &dst, m.turn() - c.angle, &corner, SDL_FLIP_NONE);
+            copy(font_, src, dst, m.turn() - c.angle, corner, SDL_FLIP_NONE, tint);
         }
     }
 }

@@ -48,6 +48,14 @@ private:
     void circle(const engine::DrawCommand& c, const Mapping& m);
     void text(const engine::DrawCommand& c, const Mapping& m);
     bool bakedText(const engine::DrawCommand& c, const Mapping& m);
+    // Draws `src` of a texture into `dst` (output pixels) tinted by `tint`, mirrored by `flip` and then
+    // turned `angle` degrees clockwise about `centre` (from dst's corner), as SDL_RenderCopyExF would;
+    // the texture's blending is the caller's to set.
+    void copy(SDL_Texture* texture, SDL_Rect src, SDL_FRect dst, double angle, SDL_FPoint centre, int flip,
+              SDL_Color tint);
+    void copyUpright(SDL_Texture* texture, SDL_Rect src, SDL_FRect dst);
+    // True when the command is a background that leaves nothing of what is beneath it to be seen.
+    bool coversPort(const engine::DrawCommand& c);
     void setBlend(SDL_Texture* texture, engine::Blend blend);
     void setDrawColour(const engine::DrawCommand& c);
 
@@ -59,6 +67,9 @@ private:
     SDL_BlendMode subtract_;
     bool subtractWorks_ = true;
     std::vector<SDL_FRect> rows_;  // a filled disk's rows, kept between disks
+    std::vector<SDL_Vertex> vertices_;  // a turned picture's triangles, kept between pictures
+    std::vector<int> indices_;
+    SDL_FRect port_{};             // the output pixels the port covers, this frame
 };
 
 }  // namespace sdl

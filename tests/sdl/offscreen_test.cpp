@@ -240,6 +240,67 @@ TEST_F(OffscreenTest, TiledBackgroundCoversTheViewWithoutSeams) {
     for (int x = 0; x < 480; ++x) EXPECT_EQ(at(s, x, 1), kYellow) << "column " << x;
 }
 
+// An opaque background at full strength is copied over the port with nothing drawn beneath it; one
+// that can be seen through still shows the port's colour under it, and a turned view leaves no crack.
+TEST_F(OffscreenTest, ABackgroundShowsThePortColourOnlyWhereItCanBeSeenThrough) {
+    struct Case {
+        double alpha, viewAngle;
+        engine::Colour expected;  // at a point well inside a yellow stripe
+    };
+    // Yellow at half strength over the clear colour 0x102030: (0xFF + 0x10) / 2, (0xFF + 0x20) / 2, 0x30 / 2.
+    for (const Case& k : {Case{1, 0, kYellow}, Case{0.5, 0, 0x878F18}, Case{1, 3, kYellow}}) {
+        auto l = list();
+        l.viewAngle = k.viewAngle;
+        engine::DrawCommand b;
+        b.type = engine::DrawCommand::Type::Background;
+        b.sprite = sprites_->find("bTestStripes");
+        b.tileX = b.tileY = true;
+        b.alpha = k.alpha;
+        l.commands.push_back(b);
+        SDL_Surface* s = shoot(l);
+        ASSERT_NE(s, nullptr);
+        const engine::Colour c = at(s, 240, 8);  // room y 16: the middle of the first yellow stripe
+        for (int shift : {16, 8, 0})
+            EXPECT_NEAR(static_cast<int>((c >> shift) & 0xFF), static_cast<int>((k.expected >> shift) & 0xFF), 2)
+                << "alpha " << k.alpha << ", view turned " << k.viewAngle;
+        if (k.alpha < 1) continue;
+        // Nothing but the stripes anywhere: no clear colour and no black of an undrawn pixel.
+        for (int y = 0; y < 720; y += 3)
+            for (int x = 0; x < 480; x += 3) {
+                const engine::Colour p = at(s, x, y);
+                ASSERT_TRUE((p >> 16) == 0xFF && ((p >> 8) & 0xFF) + (p & 0xFF) >= 0xF0)
+                    << "view turned " << k.viewAngle << ": 0x" << std::hex << p << " at " << std::dec << x << "," << y;
+            }
+    }
+}
+
+// A stretched picture that reaches past the port's edge: only the part the port shows is stretched,
+// and it must still sit where the whole picture would, in its own colours.
+TEST_F(OffscreenTest, AStretchedPictureAcrossThePortEdgeKeepsItsPlace) {
+    struct Case {
+        double x, y;  // room position of the picture's centre; it spans 80 x 80 display pixels
+    };
+    for (const Case& k : {Case{40, 300}, Case{900, 1400}, Case{480, 40}}) {
+        auto l = list();
+        auto big = sprite("sTestDuo", k.x, k.y);
+        big.xscale = big.yscale = 4;
+        l.commands.push_back(big);
+        SDL_Surface* s = shoot(l);
+        ASSERT_NE(s, nullptr);
+        const double cx = k.x / 2, cy = k.y / 2;  // display pixels; red left of cx, blue right of it
+        for (double dy : {-37.0, 0.0, 37.0})
+            for (double dx : {-37.0, -20.0, -5.0, 5.0, 20.0, 37.0}) {
+                const double x = cx + dx, y = cy + dy;
+                if (x < 0 || y < 0 || x >= 480 || y >= 720) continue;
+                EXPECT_EQ(at(s, x, y), dx < 0 ? kRed : kBlue) << "centre " << k.x << "," << k.y << " at " << x << "," << y;
+            }
+        for (double d : {-44.0, 44.0}) {
+            if (cx + d >= 0 && cx + d < 480 && cy >= 0 && cy < 720) EXPECT_EQ(at(s, cx + d, cy), kClear) << k.x;
+            if (cy + d >= 0 && cy + d < 720 && cx >= 0 && cx < 480) EXPECT_EQ(at(s, cx, cy + d), kClear) << k.y;
+        }
+    }
+}
+
 // The view's offset and turn, against the engine's own room-to-display mapping.
 struct ViewCase {
     const char* name;
