@@ -10,6 +10,7 @@
 
 #include "core/assets.h"
 #include "core/rules.h"
+#include "core/run_mode.h"
 #include "core/service_settings.h"
 #include "engine/world.h"
 
@@ -133,6 +134,8 @@ struct Globals : engine::WorldState {
     std::string roomAfterStartUp = "rCompanyLogo";
     // The services' addresses and identifiers (data/services.json).
     ServiceSettings serviceSettings;
+    // Whether the run in play counts (a practice does not), and what it keeps meanwhile.
+    RunMode run;
 
     [[nodiscard]] nlohmann::json toJson() const override;
 };

@@ -61,8 +61,18 @@ constexpr LabelPictures kLabels[] = {
     {"UHelp4",           &Globals::UHelp4,           {344, 397, 442, 487, 536, 584, 629, 678, 723}},
     {"UController",      &Globals::UController,      {350, 398, 443, 488, 537, 585, 630, 679, 724}},
     {"UControllerDes",   &Globals::UControllerDes,   {351, 399, 444, 489, 538, 586, 631, 680, 725}},
+    // The game's own words beyond the labels of the game state, in the order of `Word`: they are no
+    // globals, each shows its picture in the language in use.
+    {"UPractice",        nullptr,                    {730, 731, 732, 733, 734, 735, 736, 737, 738}},
+    {"UFirePattern",     nullptr,                    {740, 741, 742, 743, 744, 745, 746, 747, 748}},
+    {"UNoDamage",        nullptr,                    {750, 751, 752, 753, 754, 755, 756, 757, 758}},
+    {"UWatch",           nullptr,                    {760, 761, 762, 763, 764, 765, 766, 767, 768}},
+    {"UReplay",          nullptr,                    {770, 771, 772, 773, 774, 775, 776, 777, 778}},
+    {"UReplayOtherVersion", nullptr,                 {780, 781, 782, 783, 784, 785, 786, 787, 788}},
+    {"UReplayDamaged",   nullptr,                    {790, 791, 792, 793, 794, 795, 796, 797, 798}},
 };
-static_assert(std::size(kLabels) == 50, "every label global has a row");
+constexpr std::size_t kGlobalLabels = 50;
+static_assert(std::size(kLabels) == kGlobalLabels + kWordCount, "every label global and every word has a row");
 
 constexpr bool everyPictureInTheWordsTable() {
     for (const auto& row : kLabels)
@@ -73,12 +83,24 @@ constexpr bool everyPictureInTheWordsTable() {
 static_assert(everyPictureInTheWordsTable(), "a label shows a picture number that assets/labels.tsv has no row for");
 
 void applyColumn(Globals& g, int language) {
-    for (const auto& row : kLabels) g.*row.value = row.picture[static_cast<std::size_t>(language)];
+    for (const auto& row : labelTable()) g.*row.value = row.picture[static_cast<std::size_t>(language)];
 }
 
 }  // namespace
 
-std::span<const LabelPictures> labelTable() { return kLabels; }
+std::span<const LabelPictures> labelTable() { return std::span<const LabelPictures>(kLabels).first(kGlobalLabels); }
+
+std::span<const LabelPictures> everyLabel() { return kLabels; }
+
+engine::SpriteId wordSprite(const engine::World& world, Word word) {
+    const auto* g = static_cast<const Globals*>(world.stateOrNull());
+    const double language = g ? g->language : 0;
+    const int column = language >= 0 && language < kLanguageCount && language == static_cast<int>(language)
+                           ? static_cast<int>(language)
+                           : 0;
+    const LabelPictures& row = kLabels[kGlobalLabels + static_cast<std::size_t>(word)];
+    return labelSprite(world, row.picture[static_cast<std::size_t>(column)]);
+}
 
 std::string labelSpriteName(double picture) { return "sLabel" + std::to_string(static_cast<long long>(picture)); }
 

@@ -19,12 +19,20 @@ constexpr int kLanguageCount = 9;
 
 struct LabelPictures {
     const char* name;                          // "UStart"
-    double Globals::*value;                    // the global that holds the picture
+    double Globals::*value;                    // the global that holds the picture; null for a word
     std::array<int, kLanguageCount> picture;   // by language index
 };
 
 // The 50 labels in their table order, each with its picture in every language.
 std::span<const LabelPictures> labelTable();
+
+// The game's own words beyond the 50 labels (no globals hold them: `value` is null).
+enum class Word { Practice, FirePattern, NoDamage, Watch, Replay, ReplayOtherVersion, ReplayDamaged };
+inline constexpr std::size_t kWordCount = 7;
+// The 50 labels, then the words, in the order of `Word`.
+std::span<const LabelPictures> everyLabel();
+// A word's picture in the language in use (`language`).
+engine::SpriteId wordSprite(const engine::World& world, Word word);
 
 // The picture set's name of a label picture: 140 -> "sLabel140".
 std::string labelSpriteName(double picture);

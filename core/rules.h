@@ -55,6 +55,8 @@ inline constexpr double kPatternStrength[kFirePatternCount] = {1, 1.5, 1.5, 1.75
 [[nodiscard]] constexpr double patternStrength(int pattern) {
     return kPatternStrength[pattern >= 1 && pattern <= kFirePatternCount ? pattern - 1 : 0];
 }
+// Where pattern 3's pair starts sweeping from (`bullet3Angle`) when the ship takes it up.
+inline constexpr double kPairSweepStart = 75;
 
 // ---- the ship's reach ---------------------------------------------------------------------------
 // The ship keeps this far from the room's sides and from the view's top and bottom edges.

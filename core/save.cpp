@@ -71,6 +71,8 @@ void scrPowers(engine::World& w) {
 
 void saveKeys(engine::World& w, std::initializer_list<std::string_view> keys) {
     const Globals& g = w.state<Globals>();
+    // A practice's score, candies and unlock stay out of the file.
+    if (countsForNothing(g)) return;
     auto& file = w.storage();
     file.open(kSaveFile);
     for (std::string_view key : keys) {

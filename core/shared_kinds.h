@@ -51,6 +51,8 @@ public:
 
     // One volley of the fire pattern in use.
     void fire();
+    // The pattern the ship flies whenever no pickup's is in use.
+    void takeUpBasePattern();
 
     [[nodiscard]] engine::Handle flame() const { return fire_; }
     [[nodiscard]] engine::Handle collector() const { return collector_; }

@@ -11,7 +11,10 @@ constexpr int kHitFlashFrames = 2;
 constexpr double kHitFlashStrength = 0.8;
 }  // namespace
 
-void hurtShip(Globals& g, double amount) { g.playerHealth = clampHealth(g.playerHealth - amount); }
+void hurtShip(Globals& g, double amount) {
+    if (shipSpared(g)) return;
+    g.playerHealth = clampHealth(g.playerHealth - amount);
+}
 
 void oEnemyL1::declare(engine::Declare<oEnemyL1>& d) {
     d.touching(&oEnemyL1::onBulletHit);

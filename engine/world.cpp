@@ -38,6 +38,7 @@ void World::leaveRoom() {
 
 void World::enterRoom(const std::string& name) {
     const RoomDef& def = room(name);
+    if (roomEnterHook_) roomEnterHook_(*this, name);
     rooms_.enter(name, def);
     backgrounds_ = def.backgrounds;
     for (auto& b : backgrounds_)

@@ -80,6 +80,9 @@ public:
     [[nodiscard]] const WorldState* stateOrNull() const { return state_.get(); }
     // Start-up code of a room, run after its placed instances are created and before room start.
     void onRoomCode(std::function<void(World&, const std::string& room)> code) { roomCode_ = std::move(code); }
+    // The game's look at a room about to be entered, before any of its placed instances is created
+    // (the last room's instances are gone by then).
+    void onRoomEnter(std::function<void(World&, const std::string& room)> fn) { roomEnterHook_ = std::move(fn); }
     // The game's own look at every input event, after the instances have had it (the menus' focus ring).
     void onInput(std::function<void(World&, const InputEvent&)> fn) { inputHook_ = std::move(fn); }
     // Drawing over the after-drawing pass in room pixels, by the game as a whole (the focus ring).
@@ -246,6 +249,7 @@ private:
     Random random_;
     std::unique_ptr<WorldState> state_;
     std::function<void(World&, const std::string&)> roomCode_;
+    std::function<void(World&, const std::string&)> roomEnterHook_;
     std::function<void(World&, const InputEvent&)> inputHook_;
     std::function<void(World&, Draw&)> drawTopHook_;
 

@@ -9,6 +9,7 @@
 #include "core/focus.h"
 #include "core/globals.h"
 #include "core/rooms.h"
+#include "core/run_mode.h"
 #include "core/service_settings.h"
 #include "game/registry.h"
 #include "level/controller.h"
@@ -64,6 +65,7 @@ std::string installGame(engine::World& world, const Folders& folders, const Laun
     world.setRoomFolder(folders.data() + "/rooms");
     world.setRoomOrder(roomOrder());
     world.onRoomCode(runRoomCode);
+    world.onRoomEnter(enterRoomForRun);
     installMenuFocus(world);
     // Every room is read and checked now, so a broken room stops the game before it runs.
     world.preloadRooms(world.roomOrder());

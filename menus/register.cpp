@@ -3,6 +3,7 @@
 #include "menus/characters.h"
 #include "menus/languages.h"
 #include "menus/power_shop.h"
+#include "menus/practice.h"
 #include "menus/screens.h"
 
 namespace kestrava {
@@ -27,6 +28,7 @@ void registerMenuKinds() {
     registerChapterKinds();
     registerCharacterKinds();
     registerPowerShopKinds();
+    registerPracticeKinds();
 }
 
 }  // namespace kestrava

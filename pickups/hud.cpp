@@ -1,5 +1,6 @@
 #include "pickups/hud.h"
 
+#include "core/labels.h"
 #include "core/links.h"
 
 #include <algorithm>
@@ -63,6 +64,9 @@ void oCandyBar::onDrawAfter(engine::Draw& d) {
     d.setFont(kFont);
     d.setColour(engine::kBlack);
     d.text(x + kCountX, y + kCountY, std::to_string(std::llround(g().tempCandies)));
+    // A run that counts for nothing says so, under the count, the whole time.
+    if (g().run.kind == RunKind::Practice)
+        if (const auto tag = wordSprite(world(), Word::Practice); tag != engine::kNoSprite) d.sprite(tag, 0, x, y + kTagBelow);
 }
 
 KESTRAVA_BIND_KIND(oHealth)

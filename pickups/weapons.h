@@ -100,7 +100,7 @@ inline constexpr WeaponPickupKind kPickupBullet9{9, true,  sPickupBullet9};
 class WeaponPickup : public FlashingBox {
 public:
     // Where pattern 3's pair starts sweeping from after its pickup.
-    static constexpr double kSweepStart = 75;
+    static constexpr double kSweepStart = kPairSweepStart;
 
     [[nodiscard]] const WeaponPickupKind& weapon() const { return kind_; }
 

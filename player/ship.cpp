@@ -64,8 +64,7 @@ void oPlayer::onCreate() {
     bulletGap = 7;
     g().dirVar = 1;
     g().expression = sFaceNormal;
-    bulletType = 1;
-    g().playerBulStrength = 1;
+    takeUpBasePattern();
 
     // Falls due while the fire is still off, so it does nothing and the loop waits for timer 8.
     timer[kVolley] = 1;
@@ -133,6 +132,16 @@ void oPlayer::fire() {
     muzzleUntil_ = world().frame() + kMuzzleFrames;
 }
 
+// Pattern 1 in every run but a practice's, which flies the pattern chosen for it.
+void oPlayer::takeUpBasePattern() {
+    bulletType = baseFirePattern(g());
+    g().playerBulStrength = patternStrength(bulletType);
+    if (bulletType == 3) {
+        g().bullet3Angle = kPairSweepStart;
+        g().dirVar = 1;
+    }
+}
+
 void oPlayer::onTimer(int n) {
     switch (n) {
         case kVolley:
@@ -166,10 +175,7 @@ void oPlayer::onTimer(int n) {
             g().expression = sFaceCheer;
             timer[kCheerFace] = 1;
             return;
-        case kPickupEnd:
-            bulletType = 1;
-            g().playerBulStrength = 1;
-            return;
+        case kPickupEnd: takeUpBasePattern(); return;
         case kEntryEnd:
             gravity = 0;
             setVspeed(-g().viewMovement);

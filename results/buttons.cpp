@@ -94,7 +94,13 @@ std::string roomAfterWin(const engine::World& w) {
         const std::string& next = order[static_cast<std::size_t>(here) + 1];
         // rBoss4 follows the last level in the room order, but no screen leads there: the game's
         // last fight won, the credits roll.
-        if (const LevelRoom* level = levelRoom(next); level && level->controller != "oLevelBoss4") return next;
+        if (const LevelRoom* level = levelRoom(next); level && level->controller != "oLevelBoss4") {
+            // A practice goes on into the next level only where the player could go anyway.
+            const auto& s = static_cast<const Globals&>(*w.stateOrNull());
+            const int nextLevel = static_cast<int>(level - levelRooms().data()) + 1;
+            if (countsForNothing(s) && !openBeforeRun(s, nextLevel)) return std::string(kChapterSelect);
+            return next;
+        }
         if (levelRoom(next)) return std::string(kCredits);
     }
     return std::string(kChapterSelect);

@@ -81,6 +81,8 @@ std::string achievementFlagKey(int achievement) { return "ACHIEVEMENT" + std::to
 
 void achievementCheck(engine::Instance& winBox) {
     engine::World& w = winBox.world();
+    // A practice's win earns nothing.
+    if (countsForNothing(g(w))) return;
     engine::PlatformServices& phone = w.platform();
     switch (w.device().os()) {
         case engine::OsKind::Ios:

@@ -138,7 +138,7 @@ TEST(LabelPictures, EveryPictureOfTheTableIsBakedOnce) {
     ASSERT_FALSE(baked.pictures.empty()) << "no label pictures under " << kTextArt << " (the label_art build step)";
     EXPECT_TRUE(baked.duplicates.empty());
     std::set<std::string> used;
-    for (const auto& row : labelTable())
+    for (const auto& row : kestrava::everyLabel())
         for (int lang = 0; lang < kLanguageCount; ++lang) {
             const std::string name = kestrava::labelSpriteName(row.picture[static_cast<std::size_t>(lang)]);
             used.insert(name);

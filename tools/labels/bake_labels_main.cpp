@@ -51,7 +51,7 @@ void checkAgainstTable(const std::vector<labels::LabelRow>& rows, const std::str
     std::map<int, const labels::LabelRow*> byNumber;
     for (const auto& r : rows) byNumber[r.number] = &r;
     std::map<int, std::set<std::pair<int, std::string>>> uses;
-    for (const auto& label : kestrava::labelTable())
+    for (const auto& label : kestrava::everyLabel())
         for (int lang = 0; lang < kestrava::kLanguageCount; ++lang)
             uses[label.picture[static_cast<std::size_t>(lang)]].insert({lang, label.name});
     for (const auto& [number, users] : uses) {
@@ -171,7 +171,7 @@ int main(int argc, char** argv) {
 
         if (!sheet.empty()) {
             labels::writeContactSheet(sheetInput, sheet);
-            const int labelCount = static_cast<int>(kestrava::labelTable().size());
+            const int labelCount = static_cast<int>(kestrava::everyLabel().size());
             for (int page = 0; page < sheetPages; ++page) {
                 const int first = labelCount * page / sheetPages, last = labelCount * (page + 1) / sheetPages;
                 fs::path p(sheet);

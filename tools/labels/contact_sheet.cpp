@@ -63,7 +63,7 @@ double rowHeight(const SheetInput& in, const kestrava::LabelPictures& label) {
 }  // namespace
 
 void writeContactSheet(const SheetInput& in, const std::string& pngFile, int firstLabel, int lastLabel) {
-    const auto table = kestrava::labelTable();
+    const auto table = kestrava::everyLabel();
     const int count = static_cast<int>(table.size());
     if (lastLabel < 0 || lastLabel > count) lastLabel = count;
     firstLabel = std::clamp(firstLabel, 0, lastLabel);

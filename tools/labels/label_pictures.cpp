@@ -1,5 +1,7 @@
 #include "tools/labels/label_pictures.h"
 
+#include "core/labels.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -83,8 +85,16 @@ constexpr Styled kStyles[] = {
     {"UHelp4", kPage},
     {"UController", kTitle},
     {"UControllerDes", {52, 30, 820, 3, false, Anchor::Centre, 0, 0.11, false}},
+    // The words beyond the labels of the game state.
+    {"UPractice", kSmallButton},
+    {"UFirePattern", kSmallButton},
+    {"UNoDamage", kSmallButton},
+    {"UWatch", kSmallButton},
+    {"UReplay", kSmallButton},
+    {"UReplayOtherVersion", kPopup},
+    {"UReplayDamaged", kPopup},
 };
-static_assert(std::size(kStyles) == 50, "every label has a style");
+static_assert(std::size(kStyles) == 50 + kestrava::kWordCount, "every label and word has a style");
 
 struct Fitted {
     ShapedText text;
