@@ -348,8 +348,13 @@ Autoplay::Aim Autoplay::plan(const engine::Instance& ship) const {
         // A ship against a wall has half the ways out.
         const double wall = std::max(0.0, 1 - std::min(cx - kLeftLimit, kRightLimit - cx) / kWallRoom);
         cost += kWallCost * wall * wall;
-        cost += kMoveCost * std::hypot(cx - sx, cy - sy) / 500;
-        if (hasAim_) cost += kChangeCost * std::hypot(cx - aim_.x, cy - (aim_.y - v.y)) / 500;
+        const double moveX = cx - sx, moveY = cy - sy, changeX = cx - aim_.x, changeY = cy - (aim_.y - v.y);
+        // A way is no shorter than its longer side: a place that loses even so needs no more sums.
+        double least = cost + kMoveCost * std::max(std::abs(moveX), std::abs(moveY)) / 500;
+        if (hasAim_) least += kChangeCost * std::max(std::abs(changeX), std::abs(changeY)) / 500;
+        if (least >= best.cost) return;
+        cost += kMoveCost * std::hypot(moveX, moveY) / 500;
+        if (hasAim_) cost += kChangeCost * std::hypot(changeX, changeY) / 500;
         if (cost >= best.cost) return;
         cost += danger(sx + ox, sy + oy, cx + ox, cy + oy, best.cost - cost);
         if (cost < best.cost) best = {cx, cy, cost};
