@@ -11,6 +11,7 @@
 #include "core/rooms.h"
 #include "core/run_mode.h"
 #include "core/service_settings.h"
+#include "engine/alongside.h"
 #include "game/registry.h"
 #include "level/controller.h"
 #include "level/spawns.h"
@@ -41,11 +42,14 @@ void checkConstants(GameData& data, const Folders& folders, bool art, bool text)
 void loadGameData(GameData& data, const Folders& folders) {
     const bool art = std::filesystem::is_directory(folders.art());
     const bool text = std::filesystem::is_directory(folders.text());
-    if (art) data.sprites.loadManifestFolder(folders.art());
-    if (text) data.sprites.loadManifestFolder(folders.text());
-    checkConstants(data, folders, art, text);
-    // Paths and schedules are the levels' waves: without them no level can be played as made.
-    data.paths.load(folders.data() + "/paths.json");
+    // Paths and schedules are the levels' waves: without them no level can be played as made. The
+    // paths owe nothing to the pictures, and are read meanwhile.
+    engine::alongside([&] { data.paths.load(folders.data() + "/paths.json"); },
+                      [&] {
+                          if (art) data.sprites.loadManifestFolder(folders.art());
+                          if (text) data.sprites.loadManifestFolder(folders.text());
+                          checkConstants(data, folders, art, text);
+                      });
     // The schedules' actions name kinds and paths, checked as they are read.
     registerAllKinds();
     defineScheduleVerbs(data.schedules);
