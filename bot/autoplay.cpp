@@ -82,12 +82,21 @@ struct Extent {
     double cx, cy, hx, hy;
     bool box;  // a box standing square to the view, which its extent fills to the corners
 };
-Extent extentOf(const engine::Instance& i) {
-    const engine::Shape s = i.shape();
+Extent extentOf(const engine::Instance& i, const engine::Shape& s) {
     if (s.empty()) return {i.x, i.y, 0, 0, false};
     const engine::Rect b = s.bounds();
     const bool square = s.kind == engine::MaskShape::Box && std::fmod(s.angle, 90) == 0;
     return {(b.left + b.right) / 2, (b.top + b.bottom) / 2, (b.right - b.left) / 2, (b.bottom - b.top) / 2, square};
+}
+Extent extentOf(const engine::Instance& i) { return extentOf(i, i.shape()); }
+
+// Whether an instance's extent surely has its centre outside the box from (left, top) to (right,
+// bottom), told from its shape without working out the shape's bounds (turned shapes need a sine and
+// a cosine): the bounds' centre is the shape's, but for rounding.
+bool surelyOutside(const engine::Instance& i, const engine::Shape& s, double left, double right, double top, double bottom) {
+    constexpr double kSlack = 1;
+    const double x = s.empty() ? i.x : s.cx, y = s.empty() ? i.y : s.cy;
+    return x < left - kSlack || x > right + kSlack || y < top - kSlack || y > bottom + kSlack;
 }
 
 }  // namespace
@@ -120,7 +129,9 @@ void Autoplay::gather(const engine::Instance& ship) {
         const engine::KindId kind = hazardKinds_[k].first;
         const double weight = hazardKinds_[k].second;
         world_.forEach(kind, [&](engine::Instance& i) {
-            const Extent e = extentOf(i);
+            const engine::Shape shape = i.shape();
+            if (shape.empty() || surelyOutside(i, shape, left, right, top, bottom)) return;
+            const Extent e = extentOf(i, shape);
             if (e.hx <= 0 || !inWindow(e)) return;
             // An instance matched by two listed kinds counts once, under the first.
             for (std::size_t j = 0; j < k; ++j)
@@ -138,7 +149,9 @@ void Autoplay::gather(const engine::Instance& ship) {
         // Enemies in view above the guns are worth lining up under; those that a hit does nothing to
         // only stand in the way of the shots.
         world_.forEach(enemyKind_, [&](engine::Instance& i) {
-            const Extent e = extentOf(i);
+            const engine::Shape shape = i.shape();
+            if (shape.empty() || surelyOutside(i, shape, v.x, v.x + v.w, v.y, ship.y - kMuzzle)) return;
+            const Extent e = extentOf(i, shape);
             if (e.hx <= 0 || e.cy < v.y || e.cy > ship.y - kMuzzle || e.cx < v.x || e.cx > v.x + v.w) return;
             const auto& enemy = static_cast<const oEnemyL1&>(i);
             // One at its last breath falls to the next hit: worth going for before the others.
@@ -153,7 +166,9 @@ void Autoplay::gather(const engine::Instance& ship) {
         const auto kind = prize.first;
         const double worth = prize.second;
         world_.forEach(kind, [&](engine::Instance& i) {
-            const Extent e = extentOf(i);
+            const engine::Shape shape = i.shape();
+            if (surelyOutside(i, shape, left, right, top, bottom)) return;
+            const Extent e = extentOf(i, shape);
             if (!inWindow(e)) return;
             // Health is worth little to a ship that has all of it.
             const bool needless = kind == healthKind_ && world_.state<Globals>().playerHealth >= kHealthMax;
