@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <vector>
@@ -23,6 +24,22 @@ namespace {
 std::string envOr(const char* name, const std::string& fallback) {
     const char* v = std::getenv(name);
     return v && *v ? std::string(v) : fallback;
+}
+
+// Where the game's files are: beside an installed game (its prefix's share/kestrava, found from
+// where the running program lies), else the trees it was built from. KESTRAVA_ROOT and
+// KESTRAVA_BAKED go over both.
+kestrava::Folders gameFolders() {
+    kestrava::Folders f{KESTRAVA_SOURCE_DIR, KESTRAVA_BINARY_DIR};
+#ifdef KESTRAVA_INSTALLED_DATA
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const std::string installed = (self.parent_path() / KESTRAVA_INSTALLED_DATA).lexically_normal().string();
+        if (std::filesystem::is_directory(installed + "/data", ec)) f = {installed, installed};
+    }
+#endif
+    return {envOr("KESTRAVA_ROOT", f.root), envOr("KESTRAVA_BAKED", f.baked)};
 }
 
 // The desktop data folder: $XDG_DATA_HOME/kestrava, else ~/.local/share/kestrava.
@@ -87,7 +104,7 @@ struct Session {
 int run(const Options& o) {
     auto session = std::make_unique<Session>();
     Session& s = *session;
-    s.folders = {envOr("KESTRAVA_ROOT", KESTRAVA_SOURCE_DIR), envOr("KESTRAVA_BAKED", KESTRAVA_BINARY_DIR)};
+    s.folders = gameFolders();
     try {
         kestrava::loadGameData(s.data, s.folders);
         if (!o.input.empty()) s.script = headless::loadScript(o.input);
