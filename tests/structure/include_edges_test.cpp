@@ -51,6 +51,7 @@ const std::map<std::string, std::vector<std::string>>& floors() {
             // The build tools stand beside the top: they may read the game's data formats and draw
             // with the desktop's renderer, and nothing at run time includes them.
             {"tools/art", {"engine", "atlas", "platform/sdl"}},
+            {"tools/icon", {"engine", "tools/art"}},  // draws the icon with the art baker
             {"tools/ids", {}},
             {"tools/labels", vocabulary},
             {"tools/rooms", vocabulary},
