@@ -10,6 +10,7 @@
 #include "core/links.h"
 #include "core/shared_kinds.h"
 #include "tests/game_fixture.h"
+#include "tests/menus/focus_ring.h"
 
 namespace {
 
@@ -21,27 +22,8 @@ struct KeysTest : gametest::GameFixture {
         steps(1, {{T::KeyDown, 0, 0, k}});
         steps(1, {{T::KeyUp, 0, 0, k}});
     }
-    // The ring's corners as drawn: the top-left one first.
-    std::vector<engine::DrawCommand> ring() {
-        engine::DrawList list;
-        world->draw(list);
-        std::vector<engine::DrawCommand> out;
-        const engine::SpriteId corner = world->sprite(kestrava::ids::sFocusCorner);
-        for (const auto& c : list.commands)
-            if (c.type == engine::DrawCommand::Type::Sprite && c.sprite == corner) out.push_back(c);
-        return out;
-    }
-    // The button the ring stands around, or null.
-    engine::Instance* ringed() {
-        const auto corners = ring();
-        if (corners.size() != 4) return nullptr;
-        engine::Instance* found = nullptr;
-        world->eachActive([&](engine::Instance& i) {
-            const engine::Rect r = i.shape().bounds();
-            if (i.focusable() && r.left == corners[0].x && r.top == corners[0].y) found = &i;
-        });
-        return found;
-    }
+    std::vector<engine::DrawCommand> ring() { return gametest::focusRing(*world); }
+    engine::Instance* ringed() { return gametest::ringedButton(*world); }
     // Steps until the room is `room`, at most `limit` frames.
     bool reach(const std::string& room, int limit = 60) {
         for (int i = 0; i < limit && world->roomName() != room; ++i) world->step();
