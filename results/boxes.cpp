@@ -136,7 +136,7 @@ void ResultBox::drawLabel(engine::Draw& d, double label, double dx, double dy) c
 void ResultBox::drawNumber(engine::Draw& d, double value, double dx, double dy) const {
     d.setFont("font1");
     d.setColour(engine::kWhite);
-    d.text(x + dx, y + dy, wholeNumber(value));
+    d.text(x + dx, y + dy, wholeNumber(value), kBoxNumberScale);
     d.setColour(engine::kBlack);
     d.setFont("font2");
 }

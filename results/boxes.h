@@ -24,6 +24,10 @@ public:
     void onDrawAfter(engine::Draw& d) override;
 };
 
+// The boxes' numbers (and the pause box's) are font1 drawn at this scale, so that their digits stand
+// clear of the row lines of the boxes' panels: each number's top lies just above its row's line.
+constexpr double kBoxNumberScale = 0.8;
+
 // Where a results box draws its title, its three captions and their numbers, from its top-left corner.
 struct ResultText {
     struct At {

@@ -139,11 +139,11 @@ void oPauseBox::onDrawAfter(engine::Draw& d) {
     label(s.UBestScore, kBestLabel);
     d.setFont("font1");
     d.setColour(engine::kWhite);
-    d.text(x + kLevelName.x, y + kLevelName.y, s.levelName);
+    d.text(x + kLevelName.x, y + kLevelName.y, s.levelName, kBoxNumberScale);
     // The stored best of the level, not the score of the run in progress.
     const double level = s.currentLevel;
     const double best = isLevelIndex(level) ? s.bestScore[static_cast<std::size_t>(level)] : 0;
-    d.text(x + kBest.x, y + kBest.y, std::to_string(static_cast<long long>(std::llround(best))));
+    d.text(x + kBest.x, y + kBest.y, std::to_string(static_cast<long long>(std::llround(best))), kBoxNumberScale);
     d.setColour(engine::kBlack);
     d.setFont("font2");
     drawPressed(d, world(), {close_, levels_, play_, restart_});

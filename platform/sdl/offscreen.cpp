@@ -20,8 +20,12 @@ OffscreenRenderer::~OffscreenRenderer() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
-void OffscreenRenderer::prepare(int w, int h) {
-    if (surface_ && surface_->w == w && surface_->h == h) return;
+void OffscreenRenderer::prepare(int w, int h, double roomToOut) {
+    // The pictures a display of this size is drawn from, as the window chooses them: a phone with
+    // more pixels to the room pixel takes the finer ones.
+    const std::string folder = atlasFolder_.empty() ? "" : art::chooseScaleFolder(atlasFolder_, roomToOut);
+    if (surface_ && surface_->w == w && surface_->h == h && folder == scaleFolder_) return;
+    scaleFolder_ = folder;
     // Textures belong to their renderer: a new size starts over with a new one.
     drawer_.reset();
     atlas_.reset();
@@ -39,8 +43,6 @@ void OffscreenRenderer::prepare(int w, int h) {
         return;
     }
     if (!atlasFolder_.empty()) {
-        // Room pixels to output pixels: the display shows half a room pixel per pixel at 480 x 720.
-        const std::string folder = art::chooseScaleFolder(atlasFolder_, 0.5 * scale_);
         if (!folder.empty()) {
             try {
                 atlas_ = std::make_unique<AtlasTextures>(renderer_, sprites_, art::AtlasIndex::load(folder));
@@ -62,7 +64,8 @@ void OffscreenRenderer::prepare(int w, int h) {
 SDL_Surface* OffscreenRenderer::render(const engine::DrawList& list) {
     const int w = std::max(1, static_cast<int>(std::lround(list.portW * scale_)));
     const int h = std::max(1, static_cast<int>(std::lround(list.portH * scale_)));
-    prepare(w, h);
+    // Room pixels to output pixels: half a room pixel a pixel at 480 x 720.
+    prepare(w, h, scale_ * list.portW / std::max(1.0, list.viewW));
     if (!renderer_ || !drawer_) return nullptr;
     drawer_->render(list, fitPort(list.portW, list.portH, w, h));
     SDL_RenderPresent(renderer_);

@@ -19,7 +19,7 @@ class DrawListRenderer;
 class OffscreenRenderer : public engine::TextureCache {
 public:
     // `atlasFolder` is the baked atlas root (holding "0.5", "1.0", ...); the scale that suits
-    // `scale` x the display is used. Frames are portW * scale x portH * scale pixels. Without a
+    // `scale` x the display (its pixels to the view's room pixels) is used. Frames are portW * scale x portH * scale pixels. Without a
     // baked atlas, pictures are left out and everything else is drawn (see ok()).
     OffscreenRenderer(const engine::SpriteLibrary& sprites, std::string atlasFolder, int scale = 1);
     ~OffscreenRenderer() override;
@@ -35,13 +35,16 @@ public:
     void releaseAll() override;
     void warm(engine::SpriteId sprite) override;
     [[nodiscard]] bool hasAtlas() const { return atlas_ != nullptr; }
+    // The atlas scale's folder that the last frame was drawn from ("" without an atlas).
+    [[nodiscard]] const std::string& atlasScaleFolder() const { return scaleFolder_; }
     [[nodiscard]] const std::string& error() const { return error_; }
 
 private:
-    void prepare(int w, int h);
+    void prepare(int w, int h, double roomToOut);
 
     const engine::SpriteLibrary& sprites_;
     std::string atlasFolder_;
+    std::string scaleFolder_;
     int scale_;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

@@ -447,4 +447,33 @@ TEST_F(OffscreenTest, LargerScaleUsesTheFinerAtlas) {
     EXPECT_EQ(at(s, 200, 276), kClear);
 }
 
+// A screenshot is drawn from the pictures that its display would use: the atlas scale follows the
+// display's pixels to the view's room pixels (a phone's larger display takes the finer pictures).
+struct AtlasFor {
+    const char* display;
+    double portW, portH, viewW, viewH;
+    int scale;
+    const char* folder;
+};
+constexpr AtlasFor kAtlasFor[] = {
+    {"desktop 480 x 720", 480, 720, 960, 1440, 1, "0.5"},
+    {"desktop 480 x 720 at twice the size", 480, 720, 960, 1440, 2, "1.0"},
+    {"phone 1080 x 2400", 1080, 2400, 960, 2133, 1, "1.0"},
+    {"phone 640 x 1136", 640, 1136, 960, 1704, 1, "1.0"},
+};
+
+TEST_F(OffscreenTest, TheAtlasScaleFollowsTheDisplaysPixelsToTheRoomsPixels) {
+    for (const AtlasFor& a : kAtlasFor) {
+        SCOPED_TRACE(a.display);
+        auto l = list();
+        l.portW = a.portW, l.portH = a.portH, l.viewW = a.viewW, l.viewH = a.viewH;
+        l.commands.push_back(sprite("sTestDuo", 200, 300));
+        sdl::OffscreenRenderer r(*sprites_, (folder_ / "atlas").string(), a.scale);
+        SDL_Surface* s = r.render(l);
+        ASSERT_NE(s, nullptr) << r.error();
+        EXPECT_EQ(s->w, static_cast<int>(a.portW) * a.scale);
+        EXPECT_EQ(fs::path(r.atlasScaleFolder()).filename(), a.folder);
+    }
+}
+
 }  // namespace

@@ -197,8 +197,12 @@ std::vector<Image> rasterise(const PictureRow& picture, double scale) {
     for (int i = 0; i < picture.frames; ++i) {
         cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, fw, fh);
         cairo_t* cr = cairo_create(surface);
-        const RsvgRectangle viewport{-static_cast<double>(i) * fw, 0, static_cast<double>(picture.frames) * fw,
-                                     static_cast<double>(fh)};
+        // The whole strip at its true scale, moved so that frame i starts at the surface's left edge:
+        // a frame whose scaled width is not whole (41 pixels at half scale) keeps to its own glyph or
+        // picture instead of the strip being stretched to whole frames and centred, which let one
+        // frame take a sliver of the next.
+        const double frameW = picture.width * scale;
+        const RsvgRectangle viewport{-static_cast<double>(i) * frameW, 0, picture.frames * frameW, picture.height * scale};
         const bool ok = rsvg_handle_render_document(svg.h, cr, &viewport, &err);
         cairo_destroy(cr);
         if (!ok) {
