@@ -43,15 +43,15 @@ void loadGameData(GameData& data, const Folders& folders) {
     const bool art = std::filesystem::is_directory(folders.art());
     const bool text = std::filesystem::is_directory(folders.text());
     // Paths and schedules are the levels' waves: without them no level can be played as made. The
-    // paths owe nothing to the pictures, and are read meanwhile.
+    // paths owe nothing to the pictures nor to the kinds, and are read meanwhile.
     engine::alongside([&] { data.paths.load(folders.data() + "/paths.json"); },
                       [&] {
                           if (art) data.sprites.loadManifestFolder(folders.art());
                           if (text) data.sprites.loadManifestFolder(folders.text());
                           checkConstants(data, folders, art, text);
+                          // The schedules' actions name kinds and paths, checked as they are read.
+                          registerAllKinds();
                       });
-    // The schedules' actions name kinds and paths, checked as they are read.
-    registerAllKinds();
     defineScheduleVerbs(data.schedules);
     const std::string schedules = folders.data() + "/schedules.json";
     data.schedules.load(schedules, data.paths);
