@@ -160,3 +160,54 @@ TEST(SoundLibrary, EveryPieceHasMelodyBassAndPercussion) {
 }
 
 }  // namespace
+
+// ---- the mix --------------------------------------------------------------------------------------
+
+// The share of a sound's energy below 300 Hz: what a phone's small speaker barely plays. A second-order
+// low-pass (Butterworth) at 300 Hz takes that part.
+double lowShare(const sound::Baked& s) {
+    const double w = 2 * 3.141592653589793 * 300 / s.rate, c = std::cos(w), a = std::sin(w) / std::sqrt(2.0);
+    const double b0 = (1 - c) / 2 / (1 + a), b1 = (1 - c) / (1 + a), a1 = -2 * c / (1 + a), a2 = (1 - a) / (1 + a);
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0, low = 0, all = 0;
+    for (float v : s.samples) {
+        const double y = b0 * v + b1 * x1 + b0 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1, x1 = v, y2 = y1, y1 = y;
+        low += y * y;
+        all += static_cast<double>(v) * v;
+    }
+    return all > 0 ? low / all : 0;
+}
+
+double dbfs(double level) { return 20 * std::log10(std::max(level, 1e-9)); }
+
+// Every piece of music (0.67 to 0.77 of its energy below 300 Hz before the mix was mended) is baked loud enough to sit near -16 LUFS (about -15 to -18 dBFS of RMS for
+// these pieces) and keeps most of its energy where a phone plays it.
+TEST(Mix, MusicIsBakedLoudAndLightInTheLowEnd) {
+    for (const Expected& e : kSounds) {
+        if (e.kind != Kind::Music) continue;
+        const sound::Baked* s = Baked::get().find(e.name);
+        ASSERT_NE(s, nullptr) << e.name;
+        EXPECT_GT(dbfs(rms(s->samples)), -18.5) << e.name << " is baked too quiet";
+        EXPECT_LT(lowShare(*s), 0.62) << e.name << " has too much of its energy below 300 Hz";
+    }
+}
+
+// The explosions (0.67 to 0.85 of their energy down there before the mix was mended): a monster's pop and a turret's blast are told apart by more than their length, and
+// none is mostly rumble; the grenade's boom dies away with nothing after it.
+TEST(Mix, ExplosionsAreLightInTheLowEndAndTheGrenadeEndsInItsDust) {
+    for (const char* name : {"sndMonsterBlast", "sndShooterBlast", "sndGrenadeBlast"}) {
+        const sound::Baked* s = Baked::get().find(name);
+        ASSERT_NE(s, nullptr) << name;
+        EXPECT_LT(lowShare(*s), 0.7) << name;
+    }
+    EXPECT_LT(lowShare(*Baked::get().find("sndMonsterBlast")), 0.35) << "the pop is the bright one";
+    // After the boom the level only falls: no click stands out of the dust, 10 ms window by window.
+    const sound::Baked& g = *Baked::get().find("sndGrenadeBlast");
+    const std::size_t win = static_cast<std::size_t>(g.rate / 100), start = static_cast<std::size_t>(g.rate * 0.2);
+    double last = 1e9;
+    for (std::size_t i = start; i + win <= g.samples.size(); i += win) {
+        const double level = rms({g.samples.begin() + static_cast<long>(i), g.samples.begin() + static_cast<long>(i + win)});
+        EXPECT_LT(level, last * 1.6 + 1e-4) << "a click at " << static_cast<double>(i) / g.rate << " s";
+        last = level;
+    }
+}
