@@ -2,6 +2,7 @@
 #include <unistd.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -216,6 +217,53 @@ TEST(Loops, SteadyLayersComeRoundWhateverTheirPitchAndWobble) {
     for (std::size_t i = 0; i < twice.samples.size(); ++i)
         worst = std::max(worst, static_cast<double>(std::abs(twice.samples[i] - once.samples[i % once.samples.size()])));
     EXPECT_LT(worst, 0.002);
+}
+
+// A quiet tone with a loud burst just before the end (round the join, for a loop), baked with the
+// limiter and without: the peak stays where it was asked, the tone plays the limiter's decibels
+// louder, and the burst is held down with its shape, not clipped flat.
+TEST(Limiter, PlaysTheQuietPartLouderAtTheSamePeakWithoutClipping) {
+    for (const bool loop : {false, true}) {
+        auto bake = [&](const char* limit, int cycles = 1) {
+            const std::string tone = loop ? R"({"wave": "sine", "freq": 441, "volume": 0.25})"
+                                          : R"({"wave": "sine", "freq": 441, "length": 1, "volume": 0.25})";
+            const std::string burst = R"({"wave": "sine", "freq": 441, "start": 0.97, "length": 0.02, "volume": 3)" +
+                                      std::string(loop ? R"(, "repeat": 1})" : "}");
+            const auto effects = sound::parseEffects(
+                effect("sndBurst", std::string(R"({"peak": 0.8, )") + (loop ? R"("loop": true, "length": 1, )" : "") +
+                                       limit + R"("layers": [)" + tone + ", " + burst + "]}"),
+                "effects.json");
+            return sound::renderEffect(effects.at(0), 22050, cycles);
+        };
+        const auto plain = bake(""), limited = bake(R"("limit": 9, )");
+        auto part = [](const sound::Baked& b, double from, double to) {
+            return std::vector<float>(b.samples.begin() + static_cast<long>(from * b.rate),
+                                      b.samples.begin() + static_cast<long>(to * b.rate));
+        };
+        auto rms = [](const std::vector<float>& s) {
+            double sum = 0;
+            for (float v : s) sum += static_cast<double>(v) * v;
+            return std::sqrt(sum / static_cast<double>(s.size()));
+        };
+        float peak = 0;
+        for (float v : limited.samples) peak = std::max(peak, std::abs(v));
+        EXPECT_NEAR(peak, 0.8f, 0.002f) << (loop ? "loop" : "one-shot");
+        EXPECT_NEAR(20 * std::log10(rms(part(limited, 0.2, 0.5)) / rms(part(plain, 0.2, 0.5))), 9, 0.2)
+            << (loop ? "loop" : "one-shot");
+        // A sine held down keeps few samples near its top; one clipped flat would sit there.
+        const auto burst = part(limited, 0.975, 0.985);
+        const auto nearTop = std::count_if(burst.begin(), burst.end(), [](float v) { return std::abs(v) > 0.98f * 0.8f; });
+        EXPECT_LT(nearTop, static_cast<long>(burst.size() / 5)) << (loop ? "loop" : "one-shot");
+        if (loop) {
+            // Limited round its join: played twice round, it is the sound going on.
+            const auto twice = bake(R"("limit": 9, )", 2);
+            ASSERT_EQ(twice.samples.size(), 2 * limited.samples.size());
+            double worst = 0;
+            for (std::size_t i = 0; i < twice.samples.size(); ++i)
+                worst = std::max(worst, static_cast<double>(std::abs(twice.samples[i] - limited.samples[i % limited.samples.size()])));
+            EXPECT_LT(worst, 0.002);
+        }
+    }
 }
 
 TEST(BakedFolder, HoldsWavsAndAnIndexThatTheHeadlessRecordFollows) {

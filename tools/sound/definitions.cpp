@@ -210,6 +210,7 @@ Effect readEffect(const std::string& name, const json& j, const std::string& fil
     e.loop = r.flag("loop", false);
     e.length = r.number("length", -1, 0.01, 120);
     e.peak = r.number("peak", 0.9, 0.01, 1);
+    e.limit = r.number("limit", 0, 0, 12);
     if (e.loop && e.length < 0) r.fail("length: a loop needs its length in seconds");
     if (auto echo = r.child("echo")) e.echo = readEcho(*echo, 0);
     const json* layers = r.raw("layers");
@@ -382,6 +383,7 @@ Music parseMusic(const std::string& text, const std::string& file, const std::st
     m.beatsPerBar = r.integer("beatsPerBar", 4, 1, 16);
     m.swing = r.number("swing", 0, 0, 0.5);
     m.peak = r.number("peak", 0.7, 0.05, 1);
+    m.limit = r.number("limit", 0, 0, 12);
     const int stepsPerBar = m.stepsPerBeat * m.beatsPerBar;
 
     m.instruments = shared;

@@ -35,6 +35,7 @@ struct Effect {
     bool loop = false;
     double length = -1;  // seconds; -1: as long as its layers last (one-shots only)
     double peak = 0.9;   // loudest sample after baking, 0..1
+    double limit = 0;    // dB the limiter lets the sound play louder at the same peak
     Echo echo;
     std::vector<Layer> layers;
 };
@@ -80,6 +81,7 @@ struct Music {
     int beatsPerBar = 4;
     double swing = 0;
     double peak = 0.7;
+    double limit = 0;  // dB the limiter lets the piece play louder at the same peak
     int totalSteps = 0;
     std::map<std::string, Instrument> instruments;  // the shared ones and the piece's own
     std::vector<Track> tracks;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <numbers>
@@ -25,6 +26,49 @@ void normalise(std::vector<float>& s, double peak) {
     if (loudest <= 0) return;
     const auto k = static_cast<float>(peak / loudest);
     for (float& v : s) v *= k;
+}
+
+// The limiter: the sound is turned up by `db` and its loudest moments are held down to where its
+// peak was, so that it plays that much louder at the same peak. The gain falls smoothly over a
+// short look-ahead before each peak and recovers over a release, so nothing is clipped and the
+// gain never jumps. A loop is limited round its join, as it is played.
+void limit(std::vector<float>& s, int rate, double db, bool loop) {
+    const std::size_t n = s.size();
+    if (db <= 0 || n == 0) return;
+    normalise(s, 1);
+    const std::vector<float> dry = s;
+    const float up = static_cast<float>(std::pow(10.0, db / 20));
+    const std::size_t ahead = std::max<std::size_t>(1, samplesFor(0.004, rate));
+    const float recover = static_cast<float>(1 - std::exp(-1.0 / (0.03 * rate)));
+    // Worked out from a second before the sound (a loop's own end, round and round; a one-shot's
+    // silence) so that the release has settled where the sound starts, to its end and a
+    // look-ahead after it.
+    const std::size_t before = samplesFor(1.0, rate), len = before + n + ahead;
+    auto at = [&](std::size_t i) -> float {
+        if (loop) return dry[(i + n - before % n) % n];
+        return i < before || i >= before + n ? 0.0f : dry[i - before];
+    };
+    // The gain each sample needs, the least of it over the look-ahead (a running minimum), then
+    // let back up over the release.
+    auto need = [&](std::size_t i) { return std::min(1.0f, 1 / std::max(1e-9f, std::abs(at(i)) * up)); };
+    std::vector<float> gain(len);
+    std::deque<std::pair<std::size_t, float>> least;
+    for (std::size_t i = len; i-- > 0;) {
+        const float g = need(i);
+        while (!least.empty() && least.back().second >= g) least.pop_back();
+        least.emplace_back(i, g);
+        if (least.front().first > i + ahead) least.pop_front();
+        gain[i] = least.front().second;
+    }
+    for (std::size_t i = 1; i < len; ++i) gain[i] = std::min(gain[i], gain[i - 1] + (1 - gain[i - 1]) * recover);
+    // Averaged over the look-ahead just gone, the gain ramps down into each peak; every gain in
+    // the average looked ahead to this sample, so the peak still fits.
+    double sum = 0;
+    for (std::size_t i = 0; i < before + n; ++i) {
+        sum += gain[i];
+        if (i > ahead) sum -= gain[i - ahead - 1];
+        if (i >= before) s[i - before] = static_cast<float>(at(i) * up * (sum / static_cast<double>(ahead + 1)));
+    }
 }
 
 // A loop may start anywhere in its cycle: start it where it rises through zero, so that the
@@ -116,6 +160,7 @@ Baked renderOneShot(const Effect& e, int rate) {
     }
     applyEcho(b.samples, rate, e.echo, false);
     removeOffset(b.samples, rate, false);
+    limit(b.samples, rate, e.limit, false);
     normalise(b.samples, e.peak);
     // The last whisper of a release is not worth frames of "still playing".
     if (e.length < 0) {
@@ -172,6 +217,7 @@ Baked renderLoop(const Effect& e, int rate, int cycles) {
         for (std::size_t i = 0; i < total; ++i) b.samples[i] += steady[warm * n + i];
     applyEcho(b.samples, rate, e.echo, true);
     removeOffset(b.samples, rate, true);
+    limit(b.samples, rate, e.limit, true);
     normalise(b.samples, e.peak);
     startOnZeroCrossing(b.samples, samplesFor(0.02, rate));
     return b;
@@ -233,6 +279,7 @@ Baked renderMusic(const Music& m, int rate, int cycles) {
         for (std::size_t i = 0; i < b.samples.size(); ++i) b.samples[i] += track[i];
     }
     removeOffset(b.samples, rate, true);
+    limit(b.samples, rate, m.limit, true);
     normalise(b.samples, m.peak);
     startOnZeroCrossing(b.samples, samplesFor(0.005, rate));
     return b;
