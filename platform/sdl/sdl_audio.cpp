@@ -21,9 +21,6 @@ constexpr int kRate = 44100;
 constexpr int kChunkFrames = 1024;
 constexpr int kChannels = 32;
 constexpr int kMostChannels = 256;
-// Voices add up in the mixer and clip hard past full scale: full gain leaves room for a few loud
-// sounds at once over the music.
-constexpr double kHeadroom = 0.6;
 // A wave of monsters dying at once is one blast, not twenty: at most this many copies of one
 // one-shot sound together; the oldest gives way.
 constexpr int kMostCopies = 4;
@@ -215,7 +212,7 @@ void SdlAudio::setMasterGain(double gain) {
 }
 
 void SdlAudio::applyGain() {
-    const int volume = static_cast<int>(std::lround(gain_ * kHeadroom * MIX_MAX_VOLUME));
+    const int volume = static_cast<int>(std::lround(gain_ * kMixHeadroom * MIX_MAX_VOLUME));
 #if SDL_MIXER_VERSION_ATLEAST(2, 6, 0)
     Mix_MasterVolume(volume);
 #else

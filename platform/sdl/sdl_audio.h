@@ -28,6 +28,13 @@ struct Mix_Chunk;
 
 namespace sdl {
 
+// At full gain every voice plays at this share of its baked level. Voices add up in the mixer and
+// clip hard past full scale, so this is the mix's headroom, not a volume for the music (the music's
+// level against the effects is baked into the sounds): at a half, the music's peak (baked at 0.7)
+// and an effect's (0.9) together reach 0.8, and a level's busiest moments, a power's quake and the
+// shield over kills, candies and the music, stay under full scale.
+inline constexpr double kMixHeadroom = 0.5;
+
 class SdlAudio : public engine::Audio {
 public:
     // `folder` holds the baked sounds: index.json and the WAVs it names.

@@ -211,3 +211,52 @@ TEST(Mix, ExplosionsAreLightInTheLowEndAndTheGrenadeEndsInItsDust) {
         last = level;
     }
 }
+
+// What a phone's small speaker plays of a sound: the sound through a second-order 300 Hz high-pass.
+std::vector<float> onAPhone(const sound::Baked& s) {
+    const double w = 2 * 3.141592653589793 * 300 / s.rate, c = std::cos(w), a = std::sin(w) / std::sqrt(2.0);
+    const double b0 = (1 + c) / 2 / (1 + a), b1 = -(1 + c) / (1 + a), a1 = -2 * c / (1 + a), a2 = (1 - a) / (1 + a);
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    std::vector<float> out;
+    out.reserve(s.samples.size());
+    for (float v : s.samples) {
+        const double y = b0 * v + b1 * x1 + b0 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1, x1 = v, y2 = y1, y1 = y;
+        out.push_back(static_cast<float>(y));
+    }
+    return out;
+}
+
+// How loud a short effect is heard: the RMS of its loudest 400 ms (silence after it counts), in
+// 10 ms steps.
+double loudest(const std::vector<float>& s, int rate) {
+    const auto window = static_cast<std::size_t>(rate * 0.4), step = static_cast<std::size_t>(rate / 100);
+    double best = 0;
+    for (std::size_t from = 0; from < std::max<std::size_t>(s.size(), 1); from += step) {
+        double sum = 0;
+        for (std::size_t i = from; i < std::min(s.size(), from + window); ++i) sum += static_cast<double>(s[i]) * s[i];
+        best = std::max(best, std::sqrt(sum / static_cast<double>(window)));
+    }
+    return best;
+}
+
+// On a phone, over every level's music (its RMS through the same speaker), the kill is heard
+// above the music, the hurt clearly above it, and the candy chime, heard all the time, is not
+// louder than the kill.
+TEST(Mix, TheKillTheHurtAndTheCandyAreHeardOverEveryLevelsMusicOnAPhone) {
+    auto phone = [](const char* name) {
+        const sound::Baked* s = Baked::get().find(name);
+        return s ? dbfs(loudest(onAPhone(*s), s->rate)) : -200.0;
+    };
+    const double kill = phone("sndMonsterBlast"), hurt = phone("sndShipHurt"), candy = phone("sndCandyPickup");
+    EXPECT_GE(kill, candy) << "the kill is quieter than the candy chime on a phone";
+    for (const Expected& e : kSounds) {
+        if (e.kind != Kind::Music || std::string(e.name) == "sndUIBg") continue;
+        const sound::Baked* m = Baked::get().find(e.name);
+        ASSERT_NE(m, nullptr) << e.name;
+        const double music = dbfs(rms(onAPhone(*m)));
+        EXPECT_GT(kill, music + 1) << "the kill is lost in " << e.name;
+        EXPECT_GT(hurt, music + 3) << "the hurt is lost in " << e.name;
+        EXPECT_GT(candy, music - 1) << "the candy is lost in " << e.name;
+    }
+}
