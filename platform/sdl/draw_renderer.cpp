@@ -36,6 +36,44 @@ std::vector<std::string> textLines(const std::string& s) {
     return lines;
 }
 
+// `to` (toW x toH, `toPitch` pixels a row) filled with `from` (fromW x fromH, rows packed) turned
+// clockwise by `angle` degrees about both centres, each pixel the blend of the four nearest.
+void turnPixels(const Uint32* from, int fromW, int fromH, Uint32* to, int toPitch, int toW, int toH, double angle) {
+    const double c = engine::dcos(angle), s = engine::dsin(angle);
+    constexpr double kOne = 65536;  // source positions in 16.16 fixed point
+    const auto stepX = static_cast<std::int32_t>(std::lround(c * kOne)), stepY = static_cast<std::int32_t>(std::lround(-s * kOne));
+    const std::int32_t maxX = (fromW - 2) << 16, maxY = (fromH - 2) << 16;
+    // a + (b - a) * k / 256 on every colour channel; red and blue side by side in one multiply, their
+    // borrows kept inside their own lanes by the mask.
+    const auto mix = [](Uint32 a, Uint32 b, Uint32 k) {
+        const Uint32 ar = a & 0xFF00FF, ag = a & 0x00FF00;
+        const Uint32 rb = (ar + ((((b & 0xFF00FF) - ar) * k) >> 8)) & 0xFF00FF;
+        const Uint32 g = (ag + ((((b & 0x00FF00) - ag) * k) >> 8)) & 0x00FF00;
+        return rb | g;
+    };
+    const auto sample = [&](std::int32_t u, std::int32_t v) {
+        const Uint32* p = from + static_cast<std::size_t>(v >> 16) * static_cast<std::size_t>(fromW) + (u >> 16);
+        const auto kx = static_cast<Uint32>((u >> 8) & 0xFF), ky = static_cast<Uint32>((v >> 8) & 0xFF);
+        return 0xFF000000u | mix(mix(p[0], p[1], kx), mix(p[fromW], p[fromW + 1], kx), ky);
+    };
+    for (int y = 0; y < toH; ++y) {
+        // The source point of this row's first pixel centre, less half a pixel for the filtering.
+        const double dx = 0.5 - toW / 2.0, dy = y + 0.5 - toH / 2.0;
+        auto u = static_cast<std::int32_t>(std::lround((dx * c + dy * s + fromW / 2.0 - 0.5) * kOne));
+        auto v = static_cast<std::int32_t>(std::lround((-dx * s + dy * c + fromH / 2.0 - 0.5) * kOne));
+        Uint32* out = to + static_cast<std::ptrdiff_t>(y) * toPitch;
+        const std::int64_t lastU = u + static_cast<std::int64_t>(stepX) * (toW - 1);
+        const std::int64_t lastV = v + static_cast<std::int64_t>(stepY) * (toW - 1);
+        const auto inside = [&](std::int64_t a, std::int64_t limit) { return a >= 0 && a <= limit; };
+        if (inside(u, maxX) && inside(v, maxY) && inside(lastU, maxX) && inside(lastV, maxY)) {
+            for (int x = 0; x < toW; ++x, u += stepX, v += stepY) out[x] = sample(u, v);
+        } else {
+            for (int x = 0; x < toW; ++x, u += stepX, v += stepY)
+                out[x] = sample(std::clamp(u, 0, maxX), std::clamp(v, 0, maxY));
+        }
+    }
+}
+
 }  // namespace
 
 PortPlacement fitPort(double portW, double portH, int outW, int outH) {
@@ -85,6 +123,9 @@ struct DrawListRenderer::Mapping {
 DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, const engine::SpriteLibrary& sprites,
                                    AtlasTextures* textures)
     : renderer_(renderer), sprites_(sprites), textures_(textures) {
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
+                (info.flags & SDL_RENDERER_TARGETTEXTURE);
     subtract_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_ONE,
                                            SDL_BLENDOPERATION_REV_SUBTRACT, SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE,
                                            SDL_BLENDOPERATION_ADD);
@@ -111,6 +152,8 @@ DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, const engine::SpriteL
 
 DrawListRenderer::~DrawListRenderer() {
     if (font_) SDL_DestroyTexture(font_);
+    if (canvas_) SDL_DestroyTexture(canvas_);
+    if (turned_) SDL_DestroyTexture(turned_);
 }
 
 void DrawListRenderer::setBlend(SDL_Texture* texture, engine::Blend blend) {
@@ -159,14 +202,24 @@ void DrawListRenderer::render(const engine::DrawList& list, const PortPlacement&
     m.pw = list.portW;
     m.ph = list.portH;
 
+    // The room's part of the list comes first, the screen overlay after it.
+    const auto overlay = std::find_if(list.commands.begin(), list.commands.end(),
+                                      [](const engine::DrawCommand& c) { return c.screen; });
+    auto next = list.commands.begin();
+    if (std::fmod(m.angle, 360.0) != 0 && software_ && turnedRoom(list, m, clip, covered, overlay)) next = overlay;
     SDL_RenderSetClipRect(renderer_, &clip);
-    if (!covered) {
+    if (!covered && next == list.commands.begin()) {
         const SDL_Color bg = sdlColour(list.clearColour, 1);
         SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
         SDL_RenderFillRect(renderer_, &clip);
     }
+    draw(next, list.commands.end(), m);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
 
-    for (const auto& c : list.commands) {
+void DrawListRenderer::draw(Commands from, Commands to, Mapping& m) {
+    for (auto it = from; it != to; ++it) {
+        const engine::DrawCommand& c = *it;
         m.screen = c.screen;
         switch (c.type) {
             case engine::DrawCommand::Type::Sprite: sprite(c, m); break;
@@ -178,7 +231,69 @@ void DrawListRenderer::render(const engine::DrawList& list, const PortPlacement&
             case engine::DrawCommand::Type::Text: text(c, m); break;
         }
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+// A turned view on the software renderer: the room is drawn upright onto a canvas holding the upright
+// box around the turned port, and the canvas is turned onto the port in one pass. Turning each
+// picture, and every background tile, one by one costs several times as much.
+bool DrawListRenderer::turnedRoom(const engine::DrawList& list, const Mapping& turned, const SDL_Rect& clip,
+                                  bool covered, Commands overlay) {
+    const double c = std::abs(engine::dcos(turned.angle)), s = std::abs(engine::dsin(turned.angle));
+    // Two pixels beyond the turned port's corners on every side, for the filtering at its edges.
+    const int w = static_cast<int>(std::ceil(clip.w * c + clip.h * s)) + 4;
+    const int h = static_cast<int>(std::ceil(clip.w * s + clip.h * c)) + 4;
+    if (!canvas_ || canvasW_ < w || canvasH_ < h) {
+        if (canvas_) SDL_DestroyTexture(canvas_);
+        canvasW_ = std::max(canvasW_, w);
+        canvasH_ = std::max(canvasH_, h);
+        canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, canvasW_, canvasH_);
+    }
+    if (!turned_ || turnedW_ != clip.w || turnedH_ != clip.h) {
+        if (turned_) SDL_DestroyTexture(turned_);
+        turnedW_ = clip.w;
+        turnedH_ = clip.h;
+        turned_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, clip.w, clip.h);
+        if (turned_) SDL_SetTextureBlendMode(turned_, SDL_BLENDMODE_NONE);
+    }
+    if (!canvas_ || !turned_ || SDL_SetRenderTarget(renderer_, canvas_) != 0) {
+        software_ = false;  // no canvases here: pictures are turned one by one
+        return false;
+    }
+    // The same room around the same centre, upright, over the canvas.
+    Mapping m = turned;
+    m.angle = 0;
+    m.place = {0, 0, turned.place.pixels};
+    const double roomPerPixelX = turned.vw / (turned.pw * turned.place.pixels);
+    const double roomPerPixelY = turned.vh / (turned.ph * turned.place.pixels);
+    m.vw = w * roomPerPixelX;
+    m.vh = h * roomPerPixelY;
+    m.vx = turned.vx + turned.vw / 2 - m.vw / 2;
+    m.vy = turned.vy + turned.vh / 2 - m.vh / 2;
+    m.pw = w / turned.place.pixels;
+    m.ph = h / turned.place.pixels;
+    const SDL_Rect canvas{0, 0, w, h};
+    const SDL_FRect port = port_;
+    port_ = {0, 0, static_cast<float>(w), static_cast<float>(h)};
+    SDL_RenderSetClipRect(renderer_, &canvas);
+    if (!covered) {
+        const SDL_Color bg = sdlColour(list.clearColour, 1);
+        SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(renderer_, &canvas);
+    }
+    draw(list.commands.begin(), overlay, m);
+    canvasPixels_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    const bool read = SDL_RenderReadPixels(renderer_, &canvas, SDL_PIXELFORMAT_ARGB8888, canvasPixels_.data(), w * 4) == 0;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    port_ = port;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!read || SDL_LockTexture(turned_, nullptr, &pixels, &pitch) != 0) return true;
+    turnPixels(canvasPixels_.data(), w, h, static_cast<Uint32*>(pixels), pitch / 4, clip.w, clip.h, turned.angle);
+    SDL_UnlockTexture(turned_);
+    SDL_RenderSetClipRect(renderer_, &clip);
+    SDL_RenderCopy(renderer_, turned_, nullptr, &clip);
+    return true;
 }
 
 void DrawListRenderer::copy(SDL_Texture* texture, SDL_Rect src, SDL_FRect dst, double angle, SDL_FPoint centre,

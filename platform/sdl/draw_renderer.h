@@ -40,6 +40,10 @@ public:
 
 private:
     struct Mapping;
+    using Commands = std::vector<engine::DrawCommand>::const_iterator;
+    void draw(Commands from, Commands to, Mapping& m);
+    bool turnedRoom(const engine::DrawList& list, const Mapping& turned, const SDL_Rect& clip, bool covered,
+                    Commands overlay);
     void sprite(const engine::DrawCommand& c, const Mapping& m);
     void spritePart(const engine::DrawCommand& c, const Mapping& m);
     void background(const engine::DrawCommand& c, const Mapping& m);
@@ -69,7 +73,14 @@ private:
     std::vector<SDL_FRect> rows_;  // a filled disk's rows, kept between disks
     std::vector<SDL_Vertex> vertices_;  // a turned picture's triangles, kept between pictures
     std::vector<int> indices_;
-    SDL_FRect port_{};             // the output pixels the port covers, this frame
+    SDL_FRect port_{};
+    // A turned view on the software renderer: the room drawn upright, read back and turned.
+    bool software_ = false;
+    SDL_Texture* canvas_ = nullptr;
+    int canvasW_ = 0, canvasH_ = 0;
+    SDL_Texture* turned_ = nullptr;
+    int turnedW_ = 0, turnedH_ = 0;
+    std::vector<Uint32> canvasPixels_;             // the output pixels the port covers, this frame
 };
 
 }  // namespace sdl

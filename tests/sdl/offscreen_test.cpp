@@ -295,8 +295,12 @@ TEST_F(OffscreenTest, AStretchedPictureAcrossThePortEdgeKeepsItsPlace) {
                 EXPECT_EQ(at(s, x, y), dx < 0 ? kRed : kBlue) << "centre " << k.x << "," << k.y << " at " << x << "," << y;
             }
         for (double d : {-44.0, 44.0}) {
-            if (cx + d >= 0 && cx + d < 480 && cy >= 0 && cy < 720) EXPECT_EQ(at(s, cx + d, cy), kClear) << k.x;
-            if (cy + d >= 0 && cy + d < 720 && cx >= 0 && cx < 480) EXPECT_EQ(at(s, cx, cy + d), kClear) << k.y;
+            if (cx + d >= 0 && cx + d < 480 && cy >= 0 && cy < 720) {
+                EXPECT_EQ(at(s, cx + d, cy), kClear) << k.x;
+            }
+            if (cy + d >= 0 && cy + d < 720 && cx >= 0 && cx < 480) {
+                EXPECT_EQ(at(s, cx, cy + d), kClear) << k.y;
+            }
         }
     }
 }
