@@ -6,6 +6,7 @@
 // is not the level's.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 
 #include "bench/busiest_sky.h"
@@ -44,6 +45,43 @@ BENCHMARK_CAPTURE(BM_LevelFrame, rain, std::string("rLevel12"), false)->Arg(200)
 BENCHMARK_CAPTURE(BM_LevelFrame, snow, std::string("rLevel13"), false)->Arg(200)->Arg(900)->Unit(benchmark::kMicrosecond)->Iterations(300);
 BENCHMARK_CAPTURE(BM_LevelFrame, storm, std::string("rLevel21"), false)->Arg(200)->Arg(900)->Unit(benchmark::kMicrosecond)->Iterations(300);
 BENCHMARK_CAPTURE(BM_LevelFrame, busiest_sky, std::string(bench::kBusiestSkyRoom), true)->Arg(200)->Arg(900)->Unit(benchmark::kMicrosecond)->Iterations(300);
+
+// The frames of losing: level 1-1 flown to its busy stretch, the ship's health then gone, and every
+// step from there timed on its own through the game-over box's arrival and its first two seconds
+// (the box saves the candies collected; the storage writes on its own thread, as the game's does).
+// Reports the worst step; fails when no game-over box came, or when the level was won instead.
+void BM_GameOverFrames(benchmark::State& state) {
+    double worst = 0;
+    long long worstAt = 0;
+    bool lost = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench::RealLevel level("rLevel11", "gameover");
+        level.storage->saveInBackground();
+        engine::World& world = *level.world;
+        kestrava::Autoplay bot(world);
+        while (world.roomName() != "rLevel11" || world.roomFrame() < 600) world.step(bot.eventsFor(world.frame() + 1));
+        world.state<kestrava::Globals>().playerHealth = 0;
+        state.ResumeTiming();
+        bench::measured([&] {
+            for (long long f = 0; f < 120; ++f) {
+                const auto started = std::chrono::steady_clock::now();
+                world.step(bot.eventsFor(world.frame() + 1));
+                const double took = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started).count();
+                if (took > worst) {
+                    worst = took;
+                    worstAt = f;
+                }
+            }
+        });
+        lost = lost && world.count(engine::kindOf<kestrava::oGameOverBox>()) > 0 &&
+               world.count(engine::kindOf<kestrava::oWinBox>()) == 0;
+    }
+    if (!lost) state.SkipWithError("no game-over box: this did not time losing the level");
+    state.counters["worst_frame_us"] = worst;
+    state.counters["worst_frame_at"] = static_cast<double>(worstAt);
+}
+BENCHMARK(BM_GameOverFrames)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
