@@ -10,7 +10,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <string>
 
@@ -142,8 +141,7 @@ BENCHMARK(BM_ShotDensity)->Arg(0)->Arg(40)->Arg(100)->Arg(400)->Arg(1000)->Arg(3
 // the storage's writer thread, as the game does; 0 waits for the disk in the frame.
 void BM_WholeLevel(benchmark::State& state) {
     long long frames = 0;
-    double worst = 0;
-    long long worstAt = 0;
+    bench::WorstStep worst;
     bool won = true;
     for (auto _ : state) {
         state.PauseTiming();
@@ -155,16 +153,8 @@ void BM_WholeLevel(benchmark::State& state) {
         state.ResumeTiming();
         bench::measured([&] {
             long long f = 0;
-            while (world.count(winBox) == 0 && f < 6000) {
-                const auto started = std::chrono::steady_clock::now();
-                world.step(bot.eventsFor(world.frame() + 1));
-                const double took = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started).count();
-                if (took > worst) {
-                    worst = took;
-                    worstAt = f;
-                }
-                ++f;
-            }
+            for (; world.count(winBox) == 0 && f < 6000; ++f)
+                worst.time(f, [&] { world.step(bot.eventsFor(world.frame() + 1)); });
             frames += f;
         });
         won = won && world.count(winBox) > 0 && shipAlive(world);
@@ -172,8 +162,8 @@ void BM_WholeLevel(benchmark::State& state) {
     if (!won) state.SkipWithError("the bot did not win the level");
     state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
     state.counters["x_real_time"] = benchmark::Counter(static_cast<double>(frames) / 60, benchmark::Counter::kIsRate);
-    state.counters["worst_frame_us"] = worst;
-    state.counters["worst_frame_at"] = static_cast<double>(worstAt);
+    state.counters["worst_frame_us"] = worst.micros;
+    state.counters["worst_frame_at"] = static_cast<double>(worst.at);
 }
 BENCHMARK(BM_WholeLevel)->ArgName("saves_in_background")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 

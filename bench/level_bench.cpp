@@ -6,7 +6,6 @@
 // is not the level's.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
 
 #include "bench/busiest_sky.h"
@@ -51,8 +50,7 @@ BENCHMARK_CAPTURE(BM_LevelFrame, busiest_sky, std::string(bench::kBusiestSkyRoom
 // (the box saves the candies collected; the storage writes on its own thread, as the game's does).
 // Reports the worst step; fails when no game-over box came, or when the level was won instead.
 void BM_GameOverFrames(benchmark::State& state) {
-    double worst = 0;
-    long long worstAt = 0;
+    bench::WorstStep worst;
     bool lost = true;
     for (auto _ : state) {
         state.PauseTiming();
@@ -64,22 +62,14 @@ void BM_GameOverFrames(benchmark::State& state) {
         world.state<kestrava::Globals>().playerHealth = 0;
         state.ResumeTiming();
         bench::measured([&] {
-            for (long long f = 0; f < 120; ++f) {
-                const auto started = std::chrono::steady_clock::now();
-                world.step(bot.eventsFor(world.frame() + 1));
-                const double took = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started).count();
-                if (took > worst) {
-                    worst = took;
-                    worstAt = f;
-                }
-            }
+            for (long long f = 0; f < 120; ++f) worst.time(f, [&] { world.step(bot.eventsFor(world.frame() + 1)); });
         });
         lost = lost && world.count(engine::kindOf<kestrava::oGameOverBox>()) > 0 &&
                world.count(engine::kindOf<kestrava::oWinBox>()) == 0;
     }
     if (!lost) state.SkipWithError("no game-over box: this did not time losing the level");
-    state.counters["worst_frame_us"] = worst;
-    state.counters["worst_frame_at"] = static_cast<double>(worstAt);
+    state.counters["worst_frame_us"] = worst.micros;
+    state.counters["worst_frame_at"] = static_cast<double>(worst.at);
 }
 BENCHMARK(BM_GameOverFrames)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -8,6 +8,7 @@
 // benchmark times, not the level it flies through to get there.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -42,6 +43,23 @@ struct RealLevel {
         world.reset();
         storage.reset();  // its last saves on the disk before their folder goes
         std::filesystem::remove_all(saveDir);
+    }
+};
+
+// The slowest of a run of steps, each timed on its own, and which of them it was.
+struct WorstStep {
+    double micros = 0;
+    long long at = 0;
+
+    template <typename F>
+    void time(long long step, F&& work) {
+        const auto started = std::chrono::steady_clock::now();
+        work();
+        const double took = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started).count();
+        if (took > micros) {
+            micros = took;
+            at = step;
+        }
     }
 };
 
