@@ -69,8 +69,10 @@ void MenuFocus::input(engine::World& w, const engine::InputEvent& ev) {
     const auto list = focusCandidates(w);
     if (list.empty()) return;
     auto at = std::find_if(list.begin(), list.end(), [&](engine::Instance* i) { return i->handle() == on_; });
-    const bool wasShown = shown_ && at != list.end();
     // The ring comes up on the button nearest the middle of the screen: the main one of most screens.
+    // Shown already while its button has gone (a new screen), it stands there as drawn, and a key
+    // moves it on from there.
+    const bool wasShown = shown_;
     if (at == list.end()) at = nearestMiddle(w, list);
     shown_ = true;
     switch (ev.key) {

@@ -1,12 +1,14 @@
 // The game played without a mouse: the focus ring on the screens' buttons, moved by up and down
 // and pressed by the confirm key, the pause key in a level, and level 1-1 flown with the four
 // direction keys from the main menu to the win box.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "bot/autoplay.h"
 #include "core/assets.h"
+#include "core/focus.h"
 #include "core/links.h"
 #include "core/shared_kinds.h"
 #include "tests/game_fixture.h"
@@ -58,6 +60,24 @@ TEST_F(KeysTest, TheRingShowsWithTheFirstKeyMovesInReadingOrderAndGoesAtATouch) 
     steps(1, {{T::Release, 5, 700, Key::Left}});
     EXPECT_TRUE(ring().empty());
     EXPECT_EQ(world->roomName(), "rMenu");
+}
+
+TEST_F(KeysTest, OnANewScreenTheRingStandsOnItsMiddleButtonAndTheFirstKeyMovesItOn) {
+    enter("rMenu");
+    steps(5);
+    tap(Key::Down);
+    ASSERT_TRUE(ringOn("oSettings"));
+    tap(Key::Confirm);
+    ASSERT_TRUE(reach("rSettings"));
+    steps(2);
+    engine::Instance* shown = ringed();
+    ASSERT_NE(shown, nullptr) << "the ring goes on showing on the new screen";
+    const auto order = kestrava::focusCandidates(*world);
+    const auto at = std::find(order.begin(), order.end(), shown);
+    ASSERT_NE(at, order.end());
+    ASSERT_NE(at + 1, order.end());
+    tap(Key::Down);
+    EXPECT_EQ(ringed(), *(at + 1)) << "the key moves the ring the player sees, not a hidden one";
 }
 
 TEST_F(KeysTest, ConfirmPressesTheRingedButtonAsATapWithItsClick) {
