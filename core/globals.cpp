@@ -13,6 +13,15 @@ std::span<const SavedGlobal> savedGlobals() {
     return kSaved;
 }
 
+std::span<const NumberGlobal> numberGlobals() {
+    static constexpr NumberGlobal kNumbers[] = {
+#define KESTRAVA_NUMBER(name, ...) {#name, &Globals::name},
+        KESTRAVA_NUMBER_GLOBALS(KESTRAVA_NUMBER, KESTRAVA_NUMBER)
+#undef KESTRAVA_NUMBER
+    };
+    return kNumbers;
+}
+
 nlohmann::json Globals::toJson() const {
     nlohmann::json out = nlohmann::json::object();
 #define KESTRAVA_DUMP(name, ...) out[#name] = name;

@@ -150,6 +150,13 @@ struct SavedGlobal {
 // Every row of KESTRAVA_NUMBER_GLOBALS that has a save key, in the list's order.
 [[nodiscard]] std::span<const SavedGlobal> savedGlobals();
 
+// Every number of the game state (not the labels), by its name, in the list's order.
+struct NumberGlobal {
+    std::string_view name;
+    double Globals::*global;
+};
+[[nodiscard]] std::span<const NumberGlobal> numberGlobals();
+
 // The game's state of the world an instance lives in.
 inline Globals& g(engine::World& w) { return w.state<Globals>(); }
 

@@ -24,14 +24,16 @@ void putBack(Globals& g, const KeptProgress& k) {
     g.tempCandies = k.tempCandies;
 }
 
-void endRunThatCountsForNothing(Globals& g) {
+void endPractice(Globals& g) {
     putBack(g, g.run.kept);
-    g.run = RunMode{};
+    g.run.kind = RunKind::Normal;
+    g.run.practice = {};
+    g.run.kept = {};
 }
 
 }  // namespace
 
-bool countsForNothing(const Globals& g) { return g.run.kind != RunKind::Normal; }
+bool countsForNothing(const Globals& g) { return g.run.kind != RunKind::Normal || g.run.watching; }
 
 int baseFirePattern(const Globals& g) { return g.run.kind == RunKind::Practice ? g.run.practice.firePattern : 1; }
 
@@ -58,7 +60,7 @@ void beginPractice(engine::World& w, const PracticeChoice& choice) {
 
 void enterRoomForRun(engine::World& w, const std::string& room) {
     Globals& s = g(w);
-    if (s.run.kind == RunKind::Practice && !levelRoom(room)) endRunThatCountsForNothing(s);
+    if (s.run.kind == RunKind::Practice && !s.run.watching && !levelRoom(room)) endPractice(s);
 }
 
 }  // namespace kestrava

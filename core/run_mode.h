@@ -6,6 +6,8 @@
 #pragma once
 
 #include <array>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "core/rules.h"
@@ -30,13 +32,23 @@ struct KeptProgress {
     double tempCandies = 0;
 };
 
+struct Globals;
+struct Replay;
+
 struct RunMode {
     RunKind kind = RunKind::Normal;
     PracticeChoice practice;
     KeptProgress kept;
-};
 
-struct Globals;
+    // The run of the level in play as it is kept, to be written when its result box comes.
+    std::shared_ptr<Replay> recording;
+    // A replay being watched (core/replays.h): it counts for nothing either, and the whole game
+    // state is put back once the level list it started from (`returnRoom`) is reached again.
+    bool watchStarting = false, watching = false, leaving = false;
+    std::shared_ptr<const Replay> watched;
+    std::shared_ptr<const Globals> keptWhole;
+    std::string returnRoom;
+};
 
 // True while the run in play is one that the save file never hears of.
 [[nodiscard]] bool countsForNothing(const Globals& g);

@@ -2,6 +2,7 @@
 // the same seed draws the same numbers on every machine and standard library.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <span>
@@ -14,6 +15,13 @@ public:
 
     void reseed(std::uint64_t seed);
     [[nodiscard]] std::uint64_t seed() const { return seed_; }
+    // The generator's whole state, to draw the same numbers again from here (replays). An all-zero
+    // state would draw only zeros and is left alone.
+    [[nodiscard]] std::array<std::uint64_t, 4> state() const { return {s_[0], s_[1], s_[2], s_[3]}; }
+    void setState(const std::array<std::uint64_t, 4>& s) {
+        if (s == std::array<std::uint64_t, 4>{}) return;
+        for (std::size_t i = 0; i < 4; ++i) s_[i] = s[i];
+    }
 
     std::uint64_t next();
     // Uniform real in [0, n).

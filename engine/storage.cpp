@@ -295,6 +295,73 @@ bool IniFileStorage::lastSaveOk() const {
     return lastSaveOk_;
 }
 
+bool isPlainFileName(std::string_view name) {
+    if (name.empty() || name.size() > 200 || name.front() == '.') return false;
+    int folders = 0;
+    std::size_t partStart = 0;
+    for (std::size_t i = 0; i <= name.size(); ++i) {
+        if (i == name.size() || name[i] == '/') {
+            const std::string_view part = name.substr(partStart, i - partStart);
+            if (part.empty() || part == "." || part == "..") return false;
+            if (i < name.size() && ++folders > 1) return false;
+            partStart = i + 1;
+            continue;
+        }
+        const char c = name[i];
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                           c == '_' || c == '-';
+        if (!plain) return false;
+    }
+    return true;
+}
+
+namespace {
+
+bool writeWhole(const fs::path& target, const std::string& text) {
+    std::error_code ec;
+    fs::create_directories(folderOf(target), ec);
+    return writeFileAtomically(target, text);
+}
+
+}  // namespace
+
+std::optional<std::string> IniFileStorage::readText(std::string_view name) const {
+    if (!isPlainFileName(name)) return std::nullopt;
+    const fs::path target = folder_ / std::string(name);
+    std::lock_guard<std::mutex> hold(lock_);
+    for (auto it = pending_.rbegin(); it != pending_.rend(); ++it)
+        if (it->target == target && it->text) return it->text;
+    const FileText read = readFileText(target);
+    if (read.state != FileText::State::Read) return std::nullopt;
+    return read.text;
+}
+
+bool IniFileStorage::hasText(std::string_view name) const {
+    if (!isPlainFileName(name)) return false;
+    const fs::path target = folder_ / std::string(name);
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        for (const Save& job : pending_)
+            if (job.target == target && job.text) return true;
+    }
+    std::error_code ec;
+    return fs::is_regular_file(target, ec);
+}
+
+void IniFileStorage::writeText(std::string_view name, std::string text) {
+    if (!isPlainFileName(name)) return;
+    const fs::path target = folder_ / std::string(name);
+    if (writer_.joinable()) {
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            pending_.push_back({target, {}, std::move(text)});
+        }
+        changed_.notify_all();
+        return;
+    }
+    writeWhole(target, text);
+}
+
 void IniFileStorage::writeSaves() {
     std::unique_lock<std::mutex> hold(lock_);
     for (;;) {
@@ -304,10 +371,13 @@ void IniFileStorage::writeSaves() {
         // saves queued behind it leave it where it is.
         const Save& job = pending_.front();
         hold.unlock();
-        const bool ok = save(job, nullptr);
+        const bool whole = job.text.has_value();
+        const bool ok = whole ? writeWhole(job.target, *job.text) : save(job, nullptr);
         hold.lock();
         pending_.pop_front();
-        lastSaveOk_ = ok;
+        // The last save's result is the INI files'; a text file that could not be written is only
+        // not there to read.
+        if (!whole) lastSaveOk_ = ok;
         changed_.notify_all();
     }
 }
@@ -362,11 +432,11 @@ void IniFileStorage::close() {
         } else if (writer_.joinable()) {
             {
                 std::lock_guard<std::mutex> hold(lock_);
-                pending_.push_back({target_, std::move(writes_)});
+                pending_.push_back({target_, std::move(writes_), std::nullopt});
             }
             changed_.notify_all();
         } else {
-            const bool ok = save({target_, writes_}, &doc_);
+            const bool ok = save({target_, writes_, std::nullopt}, &doc_);
             std::lock_guard<std::mutex> hold(lock_);
             lastSaveOk_ = ok;
         }

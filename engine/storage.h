@@ -36,7 +36,19 @@ public:
     [[nodiscard]] virtual double read(std::string_view section, std::string_view key, double fallback) const = 0;
     virtual void write(std::string_view section, std::string_view key, double value) = 0;
     virtual void close() = 0;
+
+    // Whole text files beside the INI files (the game's replays), read at once and written whole,
+    // so that a crash leaves the old file or the new one. `name` is a name the game makes itself,
+    // letters, digits, '.', '_' and '-' with at most one folder before them ("replays/rLevel11.replay"),
+    // never a path from outside; any other name reads as no file and writes nothing. A storage
+    // without files of its own has none.
+    [[nodiscard]] virtual std::optional<std::string> readText(std::string_view /*name*/) const { return std::nullopt; }
+    [[nodiscard]] virtual bool hasText(std::string_view name) const { return readText(name).has_value(); }
+    virtual void writeText(std::string_view /*name*/, std::string /*text*/) {}
 };
+
+// Whether `name` is one that the text files take (see Storage::readText).
+[[nodiscard]] bool isPlainFileName(std::string_view name);
 
 // The text of one INI file, kept line by line so that writing a key disturbs nothing else.
 class IniDocument {
@@ -79,6 +91,12 @@ public:
     [[nodiscard]] double read(std::string_view section, std::string_view key, double fallback) const override;
     void write(std::string_view section, std::string_view key, double value) override;
     void close() override;
+
+    // Written on the writer thread like the saves, when it runs; read with one still on its way.
+    [[nodiscard]] std::optional<std::string> readText(std::string_view name) const override;
+    [[nodiscard]] bool hasText(std::string_view name) const override;
+    void writeText(std::string_view name, std::string text) override;
+
     // Words beside the numbers (a gamepad's id in the settings); a write that is no word is dropped.
     [[nodiscard]] std::string readWord(std::string_view section, std::string_view key, std::string_view fallback = {}) const;
     void writeWord(std::string_view section, std::string_view key, std::string_view text);
@@ -102,6 +120,7 @@ private:
     struct Save {
         std::filesystem::path target;
         std::vector<Write> writes;
+        std::optional<std::string> text;  // a whole text file in place of INI writes
     };
     bool save(const Save& job, IniDocument* keep);
     void writeSaves();

@@ -21,6 +21,14 @@ struct View {
     [[nodiscard]] Vec2 roomToDisplay(double rx, double ry) const;
 };
 
+// What is held as a room begins: the touch and where it is on the display, the keys, the focus.
+struct HeldInput {
+    bool touch = false;
+    Vec2 display{-1e9, -1e9};
+    std::array<bool, kKeyCount> keys{};
+    bool focused = true;
+};
+
 class InputState {
 public:
     [[nodiscard]] bool touchHeld() const { return touchHeld_; }
@@ -28,6 +36,14 @@ public:
     [[nodiscard]] Vec2 touchDisplay() const { return touchDisplay_; }
     [[nodiscard]] bool keyHeld(Key k) const { return keys_[static_cast<std::size_t>(k)]; }
     [[nodiscard]] bool focused() const { return focused_; }
+    [[nodiscard]] HeldInput held() const { return {touchHeld_, touchDisplay_, keys_, focused_}; }
+    // Holds what a replay's level began with; the room's view places the touch in the room.
+    void hold(const HeldInput& h) {
+        touchHeld_ = h.touch;
+        touchDisplay_ = h.display;
+        keys_ = h.keys;
+        focused_ = h.focused;
+    }
 
     // Places the touch in the room again after the view changed (a new room).
     void followView(const View& view) { touchRoom_ = view.displayToRoom(touchDisplay_.x, touchDisplay_.y); }

@@ -120,9 +120,11 @@ void World::step(const std::vector<InputEvent>& input) {
     deliverReplies();
     runSchedules();
     runTimers();
-    input_.deliver(input, view_, instances_);
+    std::vector<InputEvent> events = input;
+    if (frameInputHook_) frameInputHook_(*this, events);
+    input_.deliver(events, view_, instances_);
     if (inputHook_)
-        for (const InputEvent& ev : input) inputHook_(*this, ev);
+        for (const InputEvent& ev : events) inputHook_(*this, ev);
     instances_.eachActive([](Instance& i) { i.onStep(); });
     runMotion();
     touching_.run(instances_.all());

@@ -83,6 +83,9 @@ public:
     // The game's look at a room about to be entered, before any of its placed instances is created
     // (the last room's instances are gone by then).
     void onRoomEnter(std::function<void(World&, const std::string& room)> fn) { roomEnterHook_ = std::move(fn); }
+    // The game's look at a frame's input before the instances have it; it may put other input in its
+    // place (a replay being watched) or keep it (a run being recorded). roomFrame() is the frame's.
+    void onFrameInput(std::function<void(World&, std::vector<InputEvent>&)> fn) { frameInputHook_ = std::move(fn); }
     // The game's own look at every input event, after the instances have had it (the menus' focus ring).
     void onInput(std::function<void(World&, const InputEvent&)> fn) { inputHook_ = std::move(fn); }
     // Drawing over the after-drawing pass in room pixels, by the game as a whole (the focus ring).
@@ -198,6 +201,9 @@ public:
     [[nodiscard]] bool keyHeld(Key k) const { return input_.keyHeld(k); }
     // False from a focus-lost event until a focus-gained one.
     [[nodiscard]] bool hasFocus() const { return input_.focused(); }
+    // Everything held, to begin a room again as it began (replays): set it as a room is entered.
+    [[nodiscard]] HeldInput heldInput() const { return input_.held(); }
+    void holdInput(const HeldInput& h) { input_.hold(h); }
 
     // ---- particles --------------------------------------------------------------------------------
     // A particle system that lives until the room ends; it advances and draws by itself.
@@ -251,6 +257,7 @@ private:
     std::function<void(World&, const std::string&)> roomCode_;
     std::function<void(World&, const std::string&)> roomEnterHook_;
     std::function<void(World&, const InputEvent&)> inputHook_;
+    std::function<void(World&, std::vector<InputEvent>&)> frameInputHook_;
     std::function<void(World&, Draw&)> drawTopHook_;
 
     RoomBook rooms_;

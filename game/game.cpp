@@ -9,6 +9,7 @@
 #include "core/focus.h"
 #include "core/globals.h"
 #include "core/rooms.h"
+#include "core/replays.h"
 #include "core/run_mode.h"
 #include "core/service_settings.h"
 #include "engine/alongside.h"
@@ -69,7 +70,12 @@ std::string installGame(engine::World& world, const Folders& folders, const Laun
     world.setRoomFolder(folders.data() + "/rooms");
     world.setRoomOrder(roomOrder());
     world.onRoomCode(runRoomCode);
-    world.onRoomEnter(enterRoomForRun);
+    // A replay starts or ends before a practice does.
+    world.onRoomEnter([](engine::World& w, const std::string& room) {
+        enterRoomForReplays(w, room);
+        enterRoomForRun(w, room);
+    });
+    world.onFrameInput(frameInputForRun);
     installMenuFocus(world);
     // Every room is read and checked now, so a broken room stops the game before it runs.
     world.preloadRooms(world.roomOrder());

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "core/labels.h"
+#include "core/replays.h"
 #include "core/rooms.h"
+#include "menus/watch.h"
 
 namespace kestrava {
 
@@ -174,13 +176,38 @@ void oLevelSelect::onRoomStart() {
         return;
     }
     roomToGo = levelButtonRoom(level);
+    // A level with a kept run has its watch button at the corner.
+    const std::string_view room = levelRooms()[static_cast<std::size_t>(level - 1)].room;
+    if (hasReplay(world(), room)) {
+        auto& watch = create<oWatchButton>(x + oWatchButton::kCornerX, y + oWatchButton::kCornerY);
+        watch.room = std::string(room);
+    }
     if (const int place = placeInChapter(level); place >= 1 && place <= 5)
         textToDraw = spriteOf(kDigits[static_cast<std::size_t>(place - 1)]);
     imageIndex = 0;
     imageSpeed = 0;
 }
 
+// The watch button stands on the level button's corner: a touch there is the watch button's alone.
+bool oLevelSelect::touchOnWatchButton() const {
+    bool on = false;
+    world().forEach<oWatchButton>([&](oWatchButton& b) {
+        if (b.shape().contains(world().touchX(), world().touchY())) on = true;
+    });
+    return on;
+}
+
+void oLevelSelect::onPress() {
+    // The focus ring presses without a finger on the glass.
+    pressedOnWatch_ = world().touchHeld() && touchOnWatchButton();
+    if (!pressedOnWatch_) imageIndex = 1;
+}
+
 void oLevelSelect::onRelease() {
+    if (pressedOnWatch_) {
+        pressedOnWatch_ = false;
+        return;
+    }
     imageIndex = 0;
     audio().play(sndUIButton);
     timer[0] = kDelay;

@@ -91,12 +91,13 @@ public:
     bool setProperty(std::string_view name, const engine::PropertyValue& value) override;
     void onCreate() override;
     void onRoomStart() override;
-    void onPress() override { imageIndex = 1; }
+    void onPress() override;
     void onLeave() override { imageIndex = 0; }
     void onRelease() override;
     void onTimer(int n) override;
     void onDraw(engine::Draw& d) override;
     void describe(nlohmann::json& out) const override;
+    [[nodiscard]] bool touchOnWatchButton() const;
 
     static constexpr int kDelay = 2;
     static constexpr double kDepth = -10;  // over its lock mark
@@ -104,6 +105,9 @@ public:
     int level = 0;
     std::string_view roomToGo;
     engine::SpriteId textToDraw = engine::kNoSprite;
+
+private:
+    bool pressedOnWatch_ = false;
 };
 
 // Where a level is still closed: the level button's locked look with a padlock. It stands under the

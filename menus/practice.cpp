@@ -7,16 +7,11 @@
 #include "core/labels.h"
 #include "core/rooms.h"
 #include "menus/chapters.h"
+#include "menus/watch.h"
 
 namespace kestrava {
 
 namespace {
-
-// What rests under the box while it is open.
-std::array<engine::KindId, 5> listKinds() {
-    return {engine::kindOf<oLevelSelect>(), engine::kindOf<oLevelLocked>(), engine::kindOf<oPracticeButton>(),
-            engine::kindOf<oButtonBack2>(), engine::kindOf<oButtonLvlToChap>()};
-}
 
 std::string levelCaption(int level) { return std::to_string(chapterOf(level)) + "-" + std::to_string(placeInChapter(level)); }
 
@@ -50,7 +45,7 @@ void oPracticeBox::declare(engine::Declare<oPracticeBox>& d) {
 }
 
 void oPracticeBox::onCreate() {
-    for (engine::KindId k : listKinds()) world().deactivateKind(k);
+    restTheList(world(), true);
     // The level the player most likely wants: the highest open one of the chapter in view.
     const int top = highestOpen(g());
     choice.level = top;
@@ -84,7 +79,7 @@ void oPracticeBox::onDestroy() {
     world().forEach<oPracticeControl>([&](oPracticeControl& c) {
         if (c.box == handle()) world().destroy(c);
     });
-    for (engine::KindId k : listKinds()) world().activateKind(k);
+    restTheList(world(), false);
 }
 
 void oPracticeBox::stepLevel(int by) {

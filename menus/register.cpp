@@ -4,6 +4,7 @@
 #include "menus/languages.h"
 #include "menus/power_shop.h"
 #include "menus/practice.h"
+#include "menus/watch.h"
 #include "menus/screens.h"
 
 namespace kestrava {
@@ -29,6 +30,7 @@ void registerMenuKinds() {
     registerCharacterKinds();
     registerPowerShopKinds();
     registerPracticeKinds();
+    registerWatchKinds();
 }
 
 }  // namespace kestrava

@@ -65,8 +65,10 @@ void oCandyBar::onDrawAfter(engine::Draw& d) {
     d.setColour(engine::kBlack);
     d.text(x + kCountX, y + kCountY, std::to_string(std::llround(g().tempCandies)));
     // A run that counts for nothing says so, under the count, the whole time.
-    if (g().run.kind == RunKind::Practice)
-        if (const auto tag = wordSprite(world(), Word::Practice); tag != engine::kNoSprite) d.sprite(tag, 0, x, y + kTagBelow);
+    if (g().run.watching || g().run.kind == RunKind::Practice) {
+        const Word word = g().run.watching ? Word::Replay : Word::Practice;
+        if (const auto tag = wordSprite(world(), word); tag != engine::kNoSprite) d.sprite(tag, 0, x, y + kTagBelow);
+    }
 }
 
 KESTRAVA_BIND_KIND(oHealth)

@@ -42,7 +42,7 @@ public:
     static constexpr double kBelowHealthX = 192, kBelowHealthY = 128;
     static constexpr double kCountX = -15, kCountY = -30;  // the count's place from the bar's own
     static constexpr const char* kFont = "font3Candy";
-    static constexpr double kTagBelow = 80;  // the PRACTICE tag's place under the bar
+    static constexpr double kTagBelow = 80;  // the PRACTICE or REPLAY tag's place under the bar
 
     static void declare(engine::Declare<oCandyBar>& d);
     void onCreate() override;

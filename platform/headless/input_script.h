@@ -1,6 +1,5 @@
-// The input script: one event per line, `FRAME press X Y`, `FRAME move X Y`, `FRAME release X Y`,
-// `FRAME back`, `FRAME key left|right|up|down down|up`, `FRAME focus lost|gained`; X and Y in display
-// pixels; `#` starts a comment. A touch stays held, at its last position, from press to release.
+// The input script (engine/input_script.h) read from a file and played into the frames, and a
+// session's input written in it.
 #pragma once
 
 #include <map>
@@ -10,19 +9,16 @@
 #include <vector>
 
 #include "engine/input.h"
+#include "engine/input_script.h"
 
 namespace headless {
 
-struct ScriptError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+using engine::formatEvent;
+using engine::parseScript;
+using engine::Script;
+using engine::ScriptError;
 
-using Script = std::map<long long, std::vector<engine::InputEvent>>;
-
-// Throws ScriptError naming the line and what is wrong with it.
-Script parseScript(std::string_view text, const std::string& name = "input");
 Script loadScript(const std::string& file);
-std::string formatEvent(long long frame, const engine::InputEvent& e);
 
 class ScriptedInput : public engine::InputSource {
 public:

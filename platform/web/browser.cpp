@@ -12,8 +12,8 @@ namespace web {
 
 namespace {
 
-// The INI files of the save folder, copied into the browser's storage after every save that wrote
-// something.
+// The INI files of the save folder and its text files (the replays), copied into the browser's
+// storage after every save that wrote something.
 class PersistedStorage : public engine::Storage {
 public:
     explicit PersistedStorage(const std::string& folder) : files_(folder) {}
@@ -32,6 +32,15 @@ public:
         files_.close();
         if (wrote_ && files_.lastSaveOk()) persistSaves();
         wrote_ = false;
+    }
+    // The replays live in the save folder too, and go into the browser's storage with it.
+    [[nodiscard]] std::optional<std::string> readText(std::string_view name) const override {
+        return files_.readText(name);
+    }
+    [[nodiscard]] bool hasText(std::string_view name) const override { return files_.hasText(name); }
+    void writeText(std::string_view name, std::string text) override {
+        files_.writeText(name, std::move(text));
+        persistSaves();
     }
 
 private:

@@ -291,3 +291,40 @@ TEST_F(StorageTest, SavesInTheBackgroundLandInOrderAndAllBeforeTheEnd) {
 }
 
 }  // namespace
+
+// ---- whole text files beside the INI files (the replays) -----------------------------------------
+
+TEST_F(StorageTest, TextFilesTakeOnlyTheGamesOwnNames) {
+    struct Name {
+        const char* name;
+        bool taken;
+    };
+    const Name names[] = {
+        {"replays/rLevel11.replay", true}, {"notes.txt", true},          {"../outside.txt", false},
+        {"/tmp/absolute.txt", false},      {"a/b/c.txt", false},         {"replays/../save.ini", false},
+        {".hidden", false},                {"with space.txt", false},    {"", false},
+        {"replays//x.replay", false},      {"replays/", false},          {"back\\slash.txt", false},
+    };
+    for (const Name& n : names) {
+        SCOPED_TRACE(n.name);
+        EXPECT_EQ(engine::isPlainFileName(n.name), n.taken);
+        ini.writeText(n.name, "words\n");
+        EXPECT_EQ(ini.readText(n.name).has_value(), n.taken);
+        EXPECT_EQ(ini.hasText(n.name), n.taken);
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.parent_path() / "outside.txt"));
+    EXPECT_EQ(slurp(folder / "replays" / "rLevel11.replay"), "words\n");
+}
+
+TEST_F(StorageTest, ATextFileOnItsWayReadsAsWrittenAndLandsWhole) {
+    ini.saveInBackground();
+    std::string big(200000, 'x');
+    ini.writeText("replays/run.replay", "first\n");
+    ini.writeText("replays/run.replay", big);
+    // Read while the writer may still be at it: the last text handed over.
+    EXPECT_EQ(ini.readText("replays/run.replay"), big);
+    EXPECT_TRUE(ini.hasText("replays/run.replay"));
+    ini.finishSaves();
+    EXPECT_EQ(slurp(folder / "replays" / "run.replay"), big);
+    EXPECT_TRUE(ini.lastSaveOk());
+}
