@@ -11,7 +11,7 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-600}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(ini input_script command_line room paths schedules manifests)
+[ ${#targets[@]} -gt 0 ] || targets=(ini input_script command_line room paths schedules manifests replay)
 "$here/scripts/sanitize-build.sh" "${targets[@]/#/fuzz_}" >/dev/null
 build="$here/build/clang-asan"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"

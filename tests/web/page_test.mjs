@@ -164,6 +164,13 @@ try {
     () => Module.savesPersisted > 0 && /levelUnlocked=2/.test(FS.readFile('/save/save.ini', { encoding: 'utf8' })),
     null, { timeout: 90000, polling: 500 }).then(() => true, () => false);
   check(kept, 'the bot wins 1-1 and the page keeps the save');
+  // The won run is kept as a replay beside the save, in the browser's storage too.
+  const replayKept = await page.waitForFunction(
+    () => FS.analyzePath('/save/replays/rLevel11.replay').exists, null, { timeout: 10000, polling: 250 })
+    .then(() => true, () => false);
+  check(replayKept, 'the won run is kept as a replay');
+  // Its copy into the browser's storage was asked for in the same frame; give it the time to land.
+  await page.waitForTimeout(1000);
   await page.screenshot({ path: path.join(shots, 'won-1-1.png') });
 
   // A reload: the save comes back from the browser's storage and the level list shows 1-2 open.
@@ -171,6 +178,9 @@ try {
   await page.waitForFunction(() => window.Module && Module.calledRun, null, { timeout: 20000 });
   const save = await page.evaluate(() => FS.readFile('/save/save.ini', { encoding: 'utf8' }));
   check(/levelUnlocked=2/.test(save), `after the reload the save holds levelUnlocked=2 (${save.replace(/\n/g, ' ')})`);
+  const replay = await page.evaluate(() => FS.analyzePath('/save/replays/rLevel11.replay').exists
+    ? FS.readFile('/save/replays/rLevel11.replay', { encoding: 'utf8' }) : '');
+  check(replay.startsWith('kestrava-replay 1\n'), 'after the reload the replay of 1-1 is still there');
   if (await waitForScreen(page, 'main-menu-again', mainMenu, 30)) {
     await click(page, 240, 412);
     await page.waitForTimeout(1500);
