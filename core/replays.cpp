@@ -5,7 +5,6 @@
 #include <sstream>
 
 #include "core/globals.h"
-#include "core/links.h"
 #include "core/music.h"
 #include "core/rooms.h"
 #include "engine/decimal.h"
@@ -35,6 +34,7 @@ std::shared_ptr<Replay> startRecording(engine::World& w, const std::string& room
     auto r = std::make_shared<Replay>();
     r->version = std::string(gameVersion());
     r->room = room;
+    r->seed = w.random().seed();
     r->random = w.random().state();
     r->held = w.heldInput();
     for (const NumberGlobal& n : numberGlobals())
@@ -132,7 +132,7 @@ std::string replayFile(std::string_view room) { return std::string(kFolder) + st
 
 std::string formatReplay(const Replay& r) {
     std::string out(kMagic);
-    out += "\nversion " + r.version + "\nroom " + r.room + "\nrandom";
+    out += "\nversion " + r.version + "\nroom " + r.room + "\nseed " + std::to_string(r.seed) + "\nrandom";
     for (std::uint64_t v : r.random) {
         out += ' ';
         out += std::to_string(v);
@@ -184,6 +184,8 @@ ReplayRead parseReplay(std::string_view text, std::string_view room) {
     // The level is one of the game's, named as the file's own name says: never a path.
     if (w[1] != room || !levelRoom(w[1])) return damaged("not the replay of " + std::string(room));
     r.room = w[1];
+    if (!in.next(line) || (w = words(line)).size() != 2 || w[0] != "seed" || !word64(w[1])) return damaged("no seed");
+    r.seed = *word64(w[1]);
     if (!in.next(line) || (w = words(line)).size() != 5 || w[0] != "random") return damaged("no random state");
     for (std::size_t i = 0; i < 4; ++i) {
         const auto v = word64(w[i + 1]);
@@ -307,7 +309,7 @@ void enterRoomForReplays(engine::World& w, const std::string& room) {
     s.run.recording = levelRoom(room) ? startRecording(w, room) : nullptr;
 }
 
-void frameInputForRun(engine::World& w, std::vector<engine::InputEvent>& events) {
+void frameInputForRun(engine::World& w, std::vector<engine::InputEvent>& events, bool resultShown) {
     Globals& s = g(w);
     if (s.run.watching && s.run.watched) {
         bool leave = false;
@@ -328,7 +330,7 @@ void frameInputForRun(engine::World& w, std::vector<engine::InputEvent>& events)
     r->frames = w.roomFrame();
     // A result box has come (by a timer of this frame, or in the frame before): the run is over, and
     // kept to this frame.
-    if (w.exists(kindRef<oWinBox>()) || w.exists(kindRef<oGameOverBox>())) {
+    if (resultShown) {
         w.storage().writeText(replayFile(r->room), formatReplay(*r));
         s.run.recording.reset();
     }

@@ -35,6 +35,7 @@ namespace kestrava {
 struct Replay {
     std::string version;
     std::string room;  // a level room
+    std::uint64_t seed = 0;  // the session's seed; the level starts from `random`, the state it had drawn to
     std::array<std::uint64_t, 4> random{};
     engine::HeldInput held;
     // Every number of the game state but the labels and the sound switches, by its name.
@@ -65,8 +66,9 @@ struct ReplayRead {
 ReplayProblem watchReplay(engine::World& w, std::string_view room);
 
 // The world's input hook: a replay being watched puts its input in place of the player's; a run in
-// play keeps its input and, once a result box has come, is written to its file.
-void frameInputForRun(engine::World& w, std::vector<engine::InputEvent>& events);
+// play keeps its input and, once a result box has come (`resultShown`: the win or the game-over
+// box is up), is written to its file.
+void frameInputForRun(engine::World& w, std::vector<engine::InputEvent>& events, bool resultShown);
 // The part of the room-enter hook that starts watching, or keeping, the run of a level.
 void enterRoomForReplays(engine::World& w, const std::string& room);
 

@@ -8,6 +8,7 @@
 #include "core/assets.h"
 #include "core/focus.h"
 #include "core/globals.h"
+#include "core/links.h"
 #include "core/rooms.h"
 #include "core/replays.h"
 #include "core/run_mode.h"
@@ -75,7 +76,9 @@ std::string installGame(engine::World& world, const Folders& folders, const Laun
         enterRoomForReplays(w, room);
         enterRoomForRun(w, room);
     });
-    world.onFrameInput(frameInputForRun);
+    world.onFrameInput([](engine::World& w, std::vector<engine::InputEvent>& events) {
+        frameInputForRun(w, events, w.exists(kindRef<oWinBox>()) || w.exists(kindRef<oGameOverBox>()));
+    });
     installMenuFocus(world);
     // Every room is read and checked now, so a broken room stops the game before it runs.
     world.preloadRooms(world.roomOrder());

@@ -105,6 +105,17 @@ struct GameFixture : ::testing::Test {
     void pressAt(double x, double y) { world->step({touch(engine::InputEvent::Type::Press, onScreen(x, y))}); }
     void moveTo(double x, double y) { world->step({touch(engine::InputEvent::Type::Move, onScreen(x, y))}); }
     void releaseAt(double x, double y) { world->step({touch(engine::InputEvent::Type::Release, onScreen(x, y))}); }
+    // A tap on an instance: pressed in one frame and let go in the next, where it stood at the press.
+    void tap(const engine::Instance& i) {
+        const double x = i.x, y = i.y;
+        pressAt(x, y);
+        releaseAt(x, y);
+    }
+    // Steps until the room has been entered, for at most `frames` frames.
+    void stepUntilRoom(const std::string& room, int frames = 300) {
+        for (int i = 0; i < frames && world->roomName() != room; ++i) world->step();
+        ASSERT_EQ(world->roomName(), room);
+    }
 
     // The save file as text, and writing one before the game starts.
     [[nodiscard]] std::filesystem::path saveFile() const { return saveDir / "save.ini"; }

@@ -23,15 +23,6 @@ namespace fs = std::filesystem;
 using kestrava::ReplayProblem;
 
 struct ReplayTest : gametest::GameFixture {
-    void tap(const engine::Instance& i) {
-        const double x = i.x, y = i.y;
-        pressAt(x, y);
-        releaseAt(x, y);
-    }
-    void stepUntilRoom(const std::string& room, int frames = 300) {
-        for (int i = 0; i < frames && world->roomName() != room; ++i) world->step();
-        ASSERT_EQ(world->roomName(), room);
-    }
     bool resultBox() { return world->exists<kestrava::oWinBox>() || world->exists<kestrava::oGameOverBox>(); }
     kestrava::oLevelSelect* levelButton(int level) {
         kestrava::oLevelSelect* found = nullptr;

@@ -26,11 +26,6 @@ using engine::InputEvent;
 using kestrava::oChapterController;
 
 struct MenuFixture : gametest::GameFixture {
-    void tap(const engine::Instance& i) {
-        const double x = i.x, y = i.y;
-        pressAt(x, y);
-        releaseAt(x, y);
-    }
     template <typename T>
     T& the() {
         T* i = world->first<T>();

@@ -26,10 +26,9 @@ constexpr const char* kSave =
     "[default]\nlevelUnlocked=3\ntotalCandies=40\nbestScore1=120\npowera=1\npower1len=2\n";
 
 struct PracticeTest : gametest::GameFixture {
-    void tap(const engine::Instance& i) {
-        const double x = i.x, y = i.y;
-        pressAt(x, y);
-        releaseAt(x, y);
+    // A tap, and the frames a button takes to act on it.
+    void tapAndSettle(const engine::Instance& i) {
+        tap(i);
         steps(6);
     }
     void tapControl(Role role) {
@@ -38,18 +37,13 @@ struct PracticeTest : gametest::GameFixture {
             if (c.role == role) found = &c;
         });
         ASSERT_NE(found, nullptr) << "no control " << static_cast<int>(role);
-        tap(*found);
+        tapAndSettle(*found);
     }
     void openBox() {
         auto* button = world->first<oPracticeButton>();
         ASSERT_NE(button, nullptr) << "the level list has no practice button";
-        tap(*button);
+        tapAndSettle(*button);
         ASSERT_NE(world->first<oPracticeBox>(), nullptr);
-    }
-    // Steps until the room is entered (at most `frames`).
-    void stepUntilRoom(const std::string& room, int frames = 20) {
-        for (int i = 0; i < frames && world->roomName() != room; ++i) world->step();
-        ASSERT_EQ(world->roomName(), room);
     }
     // Sets the box to a level and a pattern, by its arrows.
     void choose(int level, int pattern, bool noDamage) {
@@ -189,7 +183,7 @@ TEST_F(PracticeTest, ItsEndLeavesTheSaveAndTheProgressAsTheyWere) {
         EXPECT_FALSE(std::filesystem::exists(saveDir / "Data.ini"));
         auto* levels = world->first<kestrava::oButtonLevels>();
         ASSERT_NE(levels, nullptr);
-        tap(*levels);
+        tapAndSettle(*levels);
         stepUntilRoom("rChapters");
         EXPECT_EQ(g().run.kind, kestrava::RunKind::Normal);
         EXPECT_EQ(g().levelUnlocked, kept.levelUnlocked);
