@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libcli11-dev
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
-  librsvg2-dev libcairo2-dev libpango1.0-dev libpng-dev
+  librsvg2-dev libcairo2-dev libpango1.0-dev libpng-dev libzstd-dev
   fonts-noto-cjk
   desktop-file-utils
 )

@@ -14,7 +14,7 @@ cache="${KESTRAVA_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kestrava-web}"
 # The test drives Chromium with this version of playwright-core (npm), pointed at Debian's Chromium.
 playwright=playwright-core@1.66.1
 
-packages=(emscripten dpkg-dev vorbis-tools python3 chromium)
+packages=(emscripten dpkg-dev vorbis-tools zstd python3 chromium)
 
 # shellcheck source=scripts/packages.sh
 source "$here/scripts/packages.sh"

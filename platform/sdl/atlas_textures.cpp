@@ -1,12 +1,11 @@
 #include "platform/sdl/atlas_textures.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 
-#include "atlas/png_bands.h"
+#include "atlas/page_file.h"
 
 namespace sdl {
 
@@ -125,7 +124,7 @@ SDL_Texture* AtlasTextures::loadInBands(int n, const std::string& file, std::str
         return false;
     };
     std::string readError;
-    if (!art::readPngBands(file, 64, reader, readError)) {
+    if (!art::readPageBands(file, 64, reader, readError)) {
         if (error.empty()) error = readError;
         if (texture) SDL_DestroyTexture(texture);
         return nullptr;
@@ -137,6 +136,35 @@ SDL_Texture* AtlasTextures::loadInBands(int n, const std::string& file, std::str
     return texture;
 }
 
+namespace {
+
+// The whole page as a surface, for a renderer that takes its textures in other formats.
+SDL_Surface* loadSurface(const std::string& file, std::string& error) {
+    SDL_Surface* surface = nullptr;
+    art::PngBandReader reader;
+    reader.begin = [&](int w, int h) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!surface) error = SDL_GetError();
+        return surface != nullptr;
+    };
+    reader.band = [&](int y, int rows, const std::uint8_t* rgba) {
+        const std::size_t row = static_cast<std::size_t>(surface->w) * 4;
+        for (int r = 0; r < rows; ++r)
+            std::memcpy(static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::size_t>(y + r) * surface->pitch,
+                        rgba + static_cast<std::size_t>(r) * row, row);
+        return true;
+    };
+    std::string readError;
+    if (!art::readPageBands(file, 64, reader, readError)) {
+        if (error.empty()) error = readError;
+        if (surface) SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return surface;
+}
+
+}  // namespace
+
 SDL_Texture* AtlasTextures::page(int n) {
     if (n < 0 || n >= static_cast<int>(pages_.size())) return nullptr;
     auto i = static_cast<std::size_t>(n);
@@ -145,10 +173,8 @@ SDL_Texture* AtlasTextures::page(int n) {
     std::string error;
     pages_[i] = loadInBands(n, file, error);
     if (!pages_[i] && error.empty()) {
-        SDL_Surface* surface = IMG_Load(file.c_str());
-        if (!surface) {
-            error = std::string("cannot be loaded: ") + IMG_GetError();
-        } else {
+        SDL_Surface* surface = loadSurface(file, error);
+        if (surface) {
             pages_[i] = SDL_CreateTextureFromSurface(renderer_, surface);
             SDL_FreeSurface(surface);
             if (!pages_[i]) error = std::string("cannot become a texture: ") + SDL_GetError();

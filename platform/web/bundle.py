@@ -4,8 +4,8 @@
     bundle.py --root SOURCE_TREE --baked DESKTOP_BUILD_TREE --out FOLDER --stamp FILE
 
 FOLDER receives data/ (rooms, paths, schedules), the art and label manifests (their pictures are in
-the atlas), the 480 x 720 atlas pages and number fonts, and the baked sounds compressed to Ogg
-Vorbis with an index that names them. A file is written only when its content changes and a sound
+the atlas), the 480 x 720 atlas pages (as PNG: the page has libpng but no zstd) and number fonts,
+and the baked sounds compressed to Ogg Vorbis with an index that names them. A file is written only when its content changes and a sound
 encoded only when its WAV is newer, and FILE is touched only when something in FOLDER changed, so
 that the page is packed again only then.
 """
@@ -14,8 +14,10 @@ import concurrent.futures
 import json
 import os
 import shutil
+import struct
 import subprocess
 import sys
+import zlib
 from pathlib import Path
 
 # The atlas scale of a 480 x 720 display: a browser page always counts as one.
@@ -70,6 +72,40 @@ def encode(wav: Path, ogg: Path) -> bool:
     return True
 
 
+# The desktop's page files (atlas/page_file.h): a zstd skippable frame holding the width and height,
+# then the RGBA rows in one zstd frame, which `zstd -d` gives back bare.
+PAGE_EXTENSION = ".rgba.zst"
+
+
+def png_of_page(page: Path) -> bytes:
+    head = page.read_bytes()[:16]
+    magic, length, width, height = struct.unpack("<IIII", head)
+    if magic != 0x184D2A50 or length != 8:
+        raise ValueError(f"{page}: not an atlas page")
+    rgba = subprocess.run(["zstd", "-q", "-d", "-c", str(page)], check=True, stdout=subprocess.PIPE).stdout
+    row = width * 4
+    if len(rgba) != row * height:
+        raise ValueError(f"{page}: its pixels do not fill a {width} x {height} page")
+    # Unfiltered rows: the page decodes them faster than predicted ones.
+    raw = b"".join(b"\0" + rgba[y * row:(y + 1) * row] for y in range(height))
+
+    def chunk(kind: bytes, data: bytes) -> bytes:
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(raw, 6)) + chunk(b"IEND", b""))
+
+
+def convert(page: Path, png: Path) -> bool:
+    if png.is_file() and png.stat().st_mtime >= page.stat().st_mtime:
+        return False
+    png.parent.mkdir(parents=True, exist_ok=True)
+    temp = png.with_name(png.name + ".tmp")
+    temp.write_bytes(png_of_page(page))
+    os.replace(temp, png)
+    return True
+
+
 def main() -> int:
     args = argparse.ArgumentParser()
     args.add_argument("--root", required=True, type=Path)
@@ -91,9 +127,17 @@ def main() -> int:
         b.copy(f, str(Path("assets/art") / f.relative_to(a.root / "assets" / "art")))
     for f in sorted((assets / "text").rglob("*.json")):
         b.copy(f, str(Path("assets/text") / f.relative_to(assets / "text")))
-    for f in sorted((assets / "atlas" / ATLAS_SCALE).iterdir()):
-        if f.is_file():
-            b.copy(f, f"assets/atlas/{ATLAS_SCALE}/{f.name}")
+    atlas = assets / "atlas" / ATLAS_SCALE
+    atlas_index = json.loads((atlas / "index.json").read_text())
+    pages = []
+    for page in atlas_index["pages"]:
+        if page["file"].endswith(PAGE_EXTENSION):
+            png = page["file"][: -len(PAGE_EXTENSION)] + ".png"
+            pages.append(b.encoded(atlas / page["file"], f"assets/atlas/{ATLAS_SCALE}/{png}"))
+            page["file"] = png
+        else:
+            b.copy(atlas / page["file"], f"assets/atlas/{ATLAS_SCALE}/{page['file']}")
+    b.put(f"assets/atlas/{ATLAS_SCALE}/index.json", (json.dumps(atlas_index, sort_keys=True) + "\n").encode())
 
     sounds = assets / "sounds"
     index = json.loads((sounds / "index.json").read_text())
@@ -107,6 +151,8 @@ def main() -> int:
     workers = min(4, len(os.sched_getaffinity(0)))
     with concurrent.futures.ThreadPoolExecutor(workers) as pool:
         if any(list(pool.map(lambda j: encode(*j), jobs))):
+            b.changed = True
+        if any(list(pool.map(lambda j: convert(*j), pages))):
             b.changed = True
 
     b.prune()

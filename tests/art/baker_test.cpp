@@ -73,7 +73,7 @@ TEST_P(BakeLayoutTest, PacksEveryFrameAtBothScalesWithThePicturesOwnPixels) {
         EXPECT_DOUBLE_EQ(index.scale, scale);
         std::vector<art::Image> pages;
         for (const auto& pg : index.pages) {
-            pages.push_back(art::readPng((out / art::scaleFolderName(scale) / pg.file).string()));
+            pages.push_back(art::readPage((out / art::scaleFolderName(scale) / pg.file).string()));
             EXPECT_EQ(pages.back().width, pg.width);
             EXPECT_EQ(pages.back().height, pg.height);
         }
@@ -95,7 +95,7 @@ TEST_P(BakeLayoutTest, PacksEveryFrameAtBothScalesWithThePicturesOwnPixels) {
             for (const auto& f : pic.frames) EXPECT_EQ(index.pages[f.page].group, groupOf(pic.family)) << name;
         if (!pagesJson.empty()) {
             EXPECT_EQ(index.find("sTestDuo")->frames[0].page, index.find("fontTest")->frames[0].page);
-            EXPECT_EQ(index.pages[index.find("fontTest")->frames[0].page].file, "play-0.png");
+            EXPECT_EQ(index.pages[index.find("fontTest")->frames[0].page].file, "play-0.rgba.zst");
         }
         EXPECT_TRUE(index.find("bTestStripes")->wraps);
         EXPECT_FALSE(index.find("sTestDuo")->wraps);
@@ -140,7 +140,7 @@ TEST_F(BakerTest, RebakesOnlyTheFamiliesThatChanged) {
         const auto index = art::AtlasIndex::load(folder.string());
         ASSERT_NE(index.find("bTestStripes"), nullptr) << "the cached family is still listed";
         const auto& duo = index.find("sTestDuo")->frames[0];
-        const auto page = art::readPng((folder / index.pages[duo.page].file).string());
+        const auto page = art::readPage((folder / index.pages[duo.page].file).string());
         EXPECT_EQ(page.at(duo.x + 1, duo.y + 1)[1], 255) << "the changed picture has its new pixels";
         for (const auto& pg : index.pages) EXPECT_TRUE(fs::exists(folder / pg.file)) << pg.file;
     }
@@ -201,7 +201,7 @@ TEST_F(BakerTest, LaysOutAGroupAfreshFromTheLastBakesPixelsAsABakeFromScratchWou
         EXPECT_EQ(std::set<std::string>(report.repacked.begin(), report.repacked.end()),
                   (std::set<std::string>{"sprites", "fonts"}));
         expectSameAtlas(out, fromScratch());
-        EXPECT_FALSE(fs::exists(out / "0.5/play-0.png")) << "the group's pages are removed";
+        EXPECT_FALSE(fs::exists(out / "0.5/play-0.rgba.zst")) << "the group's pages are removed";
     }
     EXPECT_TRUE(bakeIt().repacked.empty());
 }
@@ -230,9 +230,9 @@ TEST_P(FillOrderTest, FillsPagesInTheListedOrder) {
     art::bake(o);
     const auto index = art::AtlasIndex::load((out / "1.0").string());
     auto fileOf = [&](const char* picture) { return index.pages[index.find(picture)->frames[0].page].file; };
-    EXPECT_EQ(fileOf(GetParam().firstPage), "play-0.png");
-    EXPECT_NE(fileOf(GetParam().notOnFirst), "play-0.png");
-    EXPECT_EQ(fileOf("sTestDot"), "play-0.png") << "the dot fills a hole of the first page";
+    EXPECT_EQ(fileOf(GetParam().firstPage), "play-0.rgba.zst");
+    EXPECT_NE(fileOf(GetParam().notOnFirst), "play-0.rgba.zst");
+    EXPECT_EQ(fileOf("sTestDot"), "play-0.rgba.zst") << "the dot fills a hole of the first page";
     for (const auto& [name, pic] : index.pictures)
         for (const auto& f : pic.frames) EXPECT_EQ(f.page, pic.frames[0].page) << name << ": frames on one page";
 }

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "atlas/atlas_index.h"
+#include "atlas/page_file.h"
 #include "tools/art/pack.h"
 
 namespace art {
@@ -28,7 +29,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Raise when the pixels a given input bakes to change, so cached families are baked again.
-constexpr int kBakerVersion = 4;
+constexpr int kBakerVersion = 5;
 // Room for linear filtering: each frame sits in a border of copies of its own edge.
 constexpr int kPad = 2;
 
@@ -441,7 +442,7 @@ GroupBake packGroup(const PageGroup& group, const std::vector<Family>& families,
     GroupBake out;
     std::vector<Image> images;
     for (std::size_t n = 0; n < pages.size(); ++n) {
-        out.pages.push_back({familyFileStem(group.name) + "-" + std::to_string(n) + ".png", group.name, pages[n].width,
+        out.pages.push_back({familyFileStem(group.name) + "-" + std::to_string(n) + kPageExtension, group.name, pages[n].width,
                              pages[n].height});
         images.emplace_back(pages[n].width, pages[n].height);
     }
@@ -457,7 +458,7 @@ GroupBake packGroup(const PageGroup& group, const std::vector<Family>& families,
         if (pic.frames.size() < spot.item->frames->size()) pic.frames.resize(spot.item->frames->size());
         pic.frames[spot.frame] = {r.page, r.x + kPad, r.y + kPad, img.width, img.height};
     }
-    parallelFor(images.size(), threads, [&](std::size_t i) { writePng(images[i], (scaleFolder / out.pages[i].file).string()); });
+    parallelFor(images.size(), threads, [&](std::size_t i) { writePage(images[i], (scaleFolder / out.pages[i].file).string()); });
     return out;
 }
 
@@ -610,7 +611,7 @@ BakeReport bake(const BakeOptions& o) {
             std::vector<std::pair<const int, Image>*> reads;
             for (auto& entry : oldPages) reads.push_back(&entry);
             parallelFor(reads.size(), threads, [&](std::size_t i) {
-                reads[i]->second = readPng((folder / previous[s].pages[static_cast<std::size_t>(reads[i]->first)].file).string());
+                reads[i]->second = readPage((folder / previous[s].pages[static_cast<std::size_t>(reads[i]->first)].file).string());
             });
             for (std::size_t f : taken)
                 for (std::size_t p = 0; p < families[f].pictures.size(); ++p)
@@ -665,12 +666,13 @@ BakeReport bake(const BakeOptions& o) {
             report.layout.push_back(std::move(layout));
         }
         index.save(folder.string());
-        // Pages of groups that are gone.
+        // Pages of groups that are gone, and pages of an older format.
         std::set<std::string> used;
         for (const auto& pg : index.pages) used.insert(pg.file);
-        for (const auto& entry : fs::directory_iterator(folder))
-            if (entry.path().extension() == ".png" && !used.contains(entry.path().filename().string()))
-                fs::remove(entry.path());
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            const std::string name = entry.path().filename().string();
+            if ((entry.path().extension() == ".png" || isPageFile(name)) && !used.contains(name)) fs::remove(entry.path());
+        }
     }
 
     nlohmann::json next;
@@ -714,7 +716,7 @@ void writeContactSheet(const std::vector<Family>& families, const std::string& a
                        const std::string& pngFile) {
     const AtlasIndex index = AtlasIndex::load(atlasScaleFolder);
     std::vector<Image> pages;
-    for (const auto& pg : index.pages) pages.push_back(readPng((fs::path(atlasScaleFolder) / pg.file).string()));
+    for (const auto& pg : index.pages) pages.push_back(readPage((fs::path(atlasScaleFolder) / pg.file).string()));
 
     constexpr int kSheetW = 2048, kMargin = 16, kGap = 14, kLabelH = 18, kHeaderH = 30, kMaxThumb = 200;
     constexpr int kFrameGap = 3;

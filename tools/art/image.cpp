@@ -6,6 +6,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "atlas/page_file.h"
+
 namespace art {
 
 void writePng(const Image& image, const std::string& file) {
@@ -29,6 +31,27 @@ Image readPng(const std::string& file) {
         png_image_free(&png);
         throw std::runtime_error(file + ": cannot be read: " + png.message);
     }
+    return out;
+}
+
+void writePage(const Image& image, const std::string& file) {
+    std::string error;
+    if (!writePageFile(file, image.width, image.height, image.rgba.data(), error)) throw std::runtime_error(error);
+}
+
+Image readPage(const std::string& file) {
+    Image out;
+    PngBandReader reader;
+    reader.begin = [&](int w, int h) {
+        out = Image(w, h);
+        return true;
+    };
+    reader.band = [&](int y, int rows, const std::uint8_t* rgba) {
+        std::memcpy(out.at(0, y), rgba, static_cast<std::size_t>(rows) * out.width * 4);
+        return true;
+    };
+    std::string error;
+    if (!readPageBands(file, 256, reader, error)) throw std::runtime_error(error);
     return out;
 }
 

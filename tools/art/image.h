@@ -23,6 +23,9 @@ struct Image {
 // Throws std::runtime_error naming the file when it cannot be written or read.
 void writePng(const Image& image, const std::string& file);
 Image readPng(const std::string& file);
+// An atlas page in the page file format (atlas/page_file.h); reading takes a PNG page too.
+void writePage(const Image& image, const std::string& file);
+Image readPage(const std::string& file);
 
 // Copies `src` into `dst` with its top-left corner at (x, y); the caller keeps it inside.
 void blit(const Image& src, Image& dst, int x, int y);
