@@ -26,6 +26,8 @@ constexpr int kMostChannels = 256;
 constexpr int kMostCopies = 4;
 // Stopping fades out this fast rather than cutting the wave off with a click.
 constexpr int kStopFadeMs = 15;
+// Loops at least this long (the music, 40 to 55 seconds each) stream from their files.
+constexpr long long kStreamedFrames = 10 * 60;
 
 }  // namespace
 
@@ -39,6 +41,7 @@ SdlAudio::SdlAudio(std::string folder) : folder_(std::move(folder)) {
                 s->file = row.value("file", name + ".wav");
                 s->frames = engine::wholeNumber(row, "frames", 60, 0, std::numeric_limits<long long>::max());
                 s->loop = row.value("loop", false);
+                s->streamed = s->loop && s->frames >= kStreamedFrames;
                 loadOrder_.push_back(name);
                 sounds_.emplace(name, std::move(s));
             }
@@ -54,13 +57,14 @@ SdlAudio::SdlAudio(std::string folder) : folder_(std::move(folder)) {
         if (uiA != uiB) return uiA;
         return sounds_.at(a)->frames < sounds_.at(b)->frames;
     });
-    sdlStarted_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (!sdlStarted_) std::cerr << "kestrava: no audio (" << SDL_GetError() << "); playing without sound\n";
 #ifdef __EMSCRIPTEN__
     // A browser page has one thread: the device opens now, and advanceFrame loads the sounds one
     // a frame, in the same order.
     openDevice();
 #else
+    // What SDL sets up once for every part of it (its clock) is set up here, so that the window
+    // starting on this thread and the sound on the loader's do not both do it.
+    SDL_Init(0);
     loader_ = std::thread([this] { openAndLoad(); });
 #endif
 }
@@ -70,8 +74,11 @@ SdlAudio::~SdlAudio() {
     if (loader_.joinable()) loader_.join();
     if (opened_) {
         Mix_HaltChannel(-1);
-        for (auto& [_, s] : sounds_)
+        Mix_HaltMusic();
+        for (auto& [_, s] : sounds_) {
             if (s->chunk) Mix_FreeChunk(s->chunk);
+            if (s->music) Mix_FreeMusic(s->music);
+        }
         Mix_CloseAudio();
     }
     if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -81,12 +88,16 @@ void SdlAudio::openAndLoad() {
     if (!openDevice()) return;
     for (const auto& name : loadOrder_) {
         if (stopping_) return;
-        chunkFor(*sounds_.at(name));
+        load(*sounds_.at(name));
     }
 }
 
 bool SdlAudio::openDevice() {
     bool ok = false;
+    // Finding and starting the sound system (a sound server, the sound card) takes a while: on the
+    // desktop it is done on the loader's thread, while the window opens.
+    sdlStarted_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (!sdlStarted_) std::cerr << "kestrava: no audio (" << SDL_GetError() << "); playing without sound\n";
     if (sdlStarted_) {
         ok = Mix_OpenAudio(kRate, AUDIO_S16SYS, 1, kChunkFrames) == 0;
         if (!ok) std::cerr << "kestrava: no audio device (" << Mix_GetError() << "); playing without sound\n";
@@ -113,14 +124,16 @@ void SdlAudio::waitForDevice() const {
     deviceReady_.wait(guard, [this] { return deviceSettled_.load(); });
 }
 
-Mix_Chunk* SdlAudio::chunkFor(Sound& s) {
+bool SdlAudio::load(Sound& s) {
     std::lock_guard guard(s.lock);
     if (!s.tried) {
         s.tried = true;
-        s.chunk = Mix_LoadWAV((folder_ + "/" + s.file).c_str());
-        if (!s.chunk) std::cerr << "kestrava: " << folder_ << "/" << s.file << ": " << Mix_GetError() << "\n";
+        const std::string file = folder_ + "/" + s.file;
+        if (s.streamed) s.music = Mix_LoadMUS(file.c_str());
+        else s.chunk = Mix_LoadWAV(file.c_str());
+        if (!s.chunk && !s.music) std::cerr << "kestrava: " << file << ": " << Mix_GetError() << "\n";
     }
-    return s.chunk;
+    return s.chunk || s.music;
 }
 
 int SdlAudio::channelOf(engine::SoundHandle handle) const {
@@ -134,9 +147,9 @@ engine::SoundHandle SdlAudio::playNamed(std::string_view sound, bool loop) {
     waitForDevice();
     if (silent_) return silent_->playNamed(sound, loop);
     auto it = sounds_.find(sound);
-    if (it == sounds_.end()) return engine::kNoSound;
-    Mix_Chunk* chunk = chunkFor(*it->second);
-    if (!chunk) return engine::kNoSound;
+    if (it == sounds_.end() || !load(*it->second)) return engine::kNoSound;
+    if (it->second->streamed) return playStreamed(sound, *it->second, loop);
+    Mix_Chunk* chunk = it->second->chunk;
     if (!loop) {
         // Two copies started in the same frame are one sound twice as loud: keep the first.
         int copies = 0;
@@ -162,6 +175,32 @@ engine::SoundHandle SdlAudio::playNamed(std::string_view sound, bool loop) {
     return handle;
 }
 
+engine::SoundHandle SdlAudio::playStreamed(std::string_view name, Sound& sound, bool loop) {
+    stopStream();
+    stream_ = {next_++, std::string(name), sound.music, loop, true};
+    // The music before it may still be fading out: it then starts in a later frame.
+    if (!Mix_PlayingMusic()) startStream();
+    return stream_.handle;
+}
+
+void SdlAudio::startStream() {
+    stream_.waiting = false;
+    if (Mix_PlayMusic(stream_.music, stream_.loop ? -1 : 1) != 0) {
+        std::cerr << "kestrava: " << stream_.sound << ": " << Mix_GetError() << "\n";
+        stream_ = {};
+    }
+}
+
+void SdlAudio::stopStream() {
+    if (stream_.handle == engine::kNoSound) return;
+    if (!stream_.waiting) Mix_FadeOutMusic(kStopFadeMs);
+    stream_ = {};
+}
+
+bool SdlAudio::streamPlaying() const {
+    return stream_.handle != engine::kNoSound && (stream_.waiting || Mix_PlayingMusic());
+}
+
 void SdlAudio::release(std::size_t ch) {
     Mix_FadeOutChannel(static_cast<int>(ch), kStopFadeMs);
     channels_[ch] = {};
@@ -170,6 +209,7 @@ void SdlAudio::release(std::size_t ch) {
 void SdlAudio::stop(engine::SoundHandle handle) {
     if (!deviceSettled_) return;
     if (silent_) return silent_->stop(handle);
+    if (handle != engine::kNoSound && handle == stream_.handle) return stopStream();
     const int ch = channelOf(handle);
     if (ch >= 0) release(static_cast<std::size_t>(ch));
 }
@@ -177,6 +217,7 @@ void SdlAudio::stop(engine::SoundHandle handle) {
 void SdlAudio::stopSound(std::string_view sound) {
     if (!deviceSettled_) return;
     if (silent_) return silent_->stopSound(sound);
+    if (stream_.handle != engine::kNoSound && stream_.sound == sound) stopStream();
     for (std::size_t ch = 0; ch < channels_.size(); ++ch) {
         if (channels_[ch].handle != engine::kNoSound && channels_[ch].sound == sound) release(ch);
     }
@@ -185,6 +226,7 @@ void SdlAudio::stopSound(std::string_view sound) {
 void SdlAudio::stopAll() {
     if (!deviceSettled_) return;
     if (silent_) return silent_->stopAll();
+    stopStream();
     for (std::size_t ch = 0; ch < channels_.size(); ++ch)
         if (channels_[ch].handle != engine::kNoSound) release(ch);
 }
@@ -192,6 +234,7 @@ void SdlAudio::stopAll() {
 bool SdlAudio::isPlaying(std::string_view sound) const {
     if (!deviceSettled_) return false;
     if (silent_) return silent_->isPlaying(sound);
+    if (stream_.sound == sound && streamPlaying()) return true;
     for (std::size_t ch = 0; ch < channels_.size(); ++ch)
         if (channels_[ch].handle != engine::kNoSound && channels_[ch].sound == sound && Mix_Playing(static_cast<int>(ch)))
             return true;
@@ -201,6 +244,7 @@ bool SdlAudio::isPlaying(std::string_view sound) const {
 bool SdlAudio::isPlaying(engine::SoundHandle handle) const {
     if (!deviceSettled_) return false;
     if (silent_) return silent_->isPlaying(handle);
+    if (handle != engine::kNoSound && handle == stream_.handle) return streamPlaying();
     return channelOf(handle) >= 0;
 }
 
@@ -218,13 +262,16 @@ void SdlAudio::applyGain() {
 #else
     Mix_Volume(-1, volume);
 #endif
+    // The master volume leaves the streamed music alone: it has its own.
+    Mix_VolumeMusic(volume);
 }
 
 void SdlAudio::advanceFrame() {
     ++frame_;
 #ifdef __EMSCRIPTEN__
-    if (opened_ && loaded_ < loadOrder_.size()) chunkFor(*sounds_.at(loadOrder_[loaded_++]));
+    if (opened_ && loaded_ < loadOrder_.size()) load(*sounds_.at(loadOrder_[loaded_++]));
 #endif
+    if (stream_.waiting && !Mix_PlayingMusic()) startStream();
     if (deviceSettled_ && silent_) silent_->advanceFrame();
 }
 
@@ -234,6 +281,7 @@ std::vector<std::string> SdlAudio::playing() const {
     std::vector<std::string> out;
     for (std::size_t ch = 0; ch < channels_.size(); ++ch)
         if (channels_[ch].handle != engine::kNoSound && Mix_Playing(static_cast<int>(ch))) out.push_back(channels_[ch].sound);
+    if (streamPlaying()) out.push_back(stream_.sound);
     std::sort(out.begin(), out.end());
     return out;
 }

@@ -1,8 +1,12 @@
 // Sound on the desktop and in the browser: the baked sounds (WAV; Ogg Vorbis in the page) played
 // through SDL2_mixer.
 //
-// Start-up stays quick: the device opens and the sounds load on a background thread (in a browser,
-// one sound a frame), and the first call that needs them waits only for what is still missing.
+// Start-up stays quick: the audio system starts, the device opens and the sounds load on a
+// background thread (in a browser, one sound a frame), and the first call that needs them waits
+// only for what is still missing. The effects are decoded whole; the long loops (the music) stream
+// from their files instead, one at a time: a music started while another plays takes its place
+// once that one has faded out (within the next frame or so), so that half a minute of music never
+// lies decoded in memory.
 // With no audio device (none there, or SDL cannot open it, as in CI) the game plays on in silence
 // and this object keeps answering like the headless engine::RecordingAudio: sounds "play" for
 // their baked length in frames.
@@ -25,6 +29,7 @@
 #include "engine/audio.h"
 
 struct Mix_Chunk;
+struct _Mix_Music;
 
 namespace sdl {
 
@@ -66,9 +71,19 @@ private:
         std::string file;
         long long frames = 60;
         bool loop = false;
+        bool streamed = false;  // a long loop: played from its file rather than decoded whole
         std::mutex lock;
         Mix_Chunk* chunk = nullptr;
+        _Mix_Music* music = nullptr;
         bool tried = false;
+    };
+    // The one streamed sound that plays (or waits for the last one to fade out before it starts).
+    struct Stream {
+        engine::SoundHandle handle = engine::kNoSound;
+        std::string sound;
+        _Mix_Music* music = nullptr;
+        bool loop = false;
+        bool waiting = false;  // not started yet: the music before it is still fading out
     };
     struct Channel {
         engine::SoundHandle handle = engine::kNoSound;  // kNoSound: nothing of ours (or fading out)
@@ -81,7 +96,12 @@ private:
     // Opens the device (or settles on silence); true when it opened.
     bool openDevice();
     void waitForDevice() const;
-    Mix_Chunk* chunkFor(Sound& sound);
+    // Decodes an effect, or opens a streamed sound's file; false when it cannot be had.
+    bool load(Sound& sound);
+    engine::SoundHandle playStreamed(std::string_view name, Sound& sound, bool loop);
+    void startStream();
+    void stopStream();
+    [[nodiscard]] bool streamPlaying() const;
     int channelOf(engine::SoundHandle handle) const;
     void release(std::size_t channel);
     void applyGain();
@@ -90,6 +110,7 @@ private:
     std::map<std::string, std::unique_ptr<Sound>, std::less<>> sounds_;
     std::vector<std::string> loadOrder_;
     std::vector<Channel> channels_;
+    Stream stream_;
     std::unique_ptr<engine::RecordingAudio> silent_;  // set when there is no device
     bool sdlStarted_ = false;
     bool opened_ = false;

@@ -1,4 +1,5 @@
-// The desktop mixer, on SDL's dummy device (no speakers needed) and with no device at all.
+// The desktop mixer, on SDL's dummy device (no speakers needed) and with no device at all; the
+// long loops (the music) stream from their files, one at a time.
 #ifdef KESTRAVA_HAVE_SDL_AUDIO
 
 #include "platform/sdl/sdl_audio.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -28,7 +30,10 @@ protected:
         // Long enough that nothing ends by itself while a test looks at it.
         sound::Baked beep{"sndBeep", false, 22050, std::vector<float>(22050 * 20, 0.1f)};
         sound::Baked hum{"sndHum", true, 22050, std::vector<float>(22050, 0.1f)};
-        sound::writeBakedFolder(dir_, {beep, hum});
+        // Two music loops, long enough to stream rather than lie decoded in memory.
+        sound::Baked tune{"sndTune", true, 22050, std::vector<float>(22050 * 12, 0.1f)};
+        sound::Baked song{"sndSong", true, 22050, std::vector<float>(22050 * 12, -0.1f)};
+        sound::writeBakedFolder(dir_, {beep, hum, tune, song});
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(dir_); }
     void TearDown() override { unsetenv("SDL_AUDIODRIVER"); }
@@ -95,17 +100,72 @@ TEST_F(SdlAudioTest, AWaveOfBlastsIsAFewVoicesNotAHundred) {
     EXPECT_EQ(std::count(playing.begin(), playing.end(), "sndHum"), 100);
 }
 
+TEST_F(SdlAudioTest, MusicStreamsOneAtATimeAndANewOneTakesThePlaceOfTheLast) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    sdl::SdlAudio audio(dir_.string());
+    if (!audio.audible()) GTEST_SKIP() << "this SDL has no dummy audio driver";
+    // Waits a few frames, as the game does between one music and the next.
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            SDL_Delay(17);
+            audio.advanceFrame();
+        }
+    };
+
+    const auto tune = audio.playNamed("sndTune", true);
+    const auto beep = audio.playNamed("sndBeep", false);
+    ASSERT_NE(tune, kNoSound);
+    EXPECT_TRUE(audio.isPlaying(tune));
+    EXPECT_EQ(audio.playing(), (std::vector<std::string>{"sndBeep", "sndTune"}));
+    frames(3);
+    EXPECT_TRUE(audio.isPlaying("sndTune"));
+
+    // Switching: the old music stops at once, the new one is playing from the call on.
+    const auto song = audio.playNamed("sndSong", true);
+    EXPECT_NE(song, tune);
+    EXPECT_FALSE(audio.isPlaying(tune));
+    EXPECT_FALSE(audio.isPlaying("sndTune"));
+    EXPECT_TRUE(audio.isPlaying(song));
+    frames(5);
+    EXPECT_TRUE(audio.isPlaying(song));
+    EXPECT_TRUE(Mix_PlayingMusic()) << "it started once the last one had faded out";
+    EXPECT_EQ(audio.playing(), (std::vector<std::string>{"sndBeep", "sndSong"}));
+
+    // Stopping the music that was replaced leaves the new one alone.
+    audio.stop(tune);
+    EXPECT_TRUE(audio.isPlaying(song));
+    // Switched off and on again (the settings' music switch), by name and by handle.
+    audio.stopSound("sndSong");
+    EXPECT_FALSE(audio.isPlaying(song));
+    EXPECT_TRUE(audio.isPlaying(beep)) << "the effects play on";
+    const auto again = audio.playNamed("sndSong", true);
+    frames(5);
+    EXPECT_TRUE(audio.isPlaying(again));
+    audio.stop(again);
+    EXPECT_FALSE(audio.isPlaying("sndSong"));
+    // A music asked for while the last one fades out, then stopped before it began, never begins.
+    audio.playNamed("sndTune", true);
+    frames(3);
+    audio.playNamed("sndSong", true);
+    audio.stopAll();
+    frames(5);
+    EXPECT_TRUE(audio.playing().empty());
+}
+
 TEST_F(SdlAudioTest, ZeroGainSilencesWhatTheDeviceReceives) {
-    // SDL's disk driver writes what the mixer sends to the device into a file.
+    // SDL's disk driver writes what the mixer sends to the device into a file: an effect and a
+    // streamed music each reach it at full gain and not at all at none.
+    for (const char* sound : {"sndBeep", "sndTune"})
     for (double gain : {1.0, 0.0}) {
-        const auto file = dir_ / ("device" + std::to_string(static_cast<int>(gain)) + ".raw");
+        SCOPED_TRACE(sound);
+        const auto file = dir_ / (std::string(sound) + std::to_string(static_cast<int>(gain)) + ".raw");
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
         {
             sdl::SdlAudio audio(dir_.string());
             if (!audio.audible()) GTEST_SKIP() << "this SDL has no disk audio driver";
             audio.setMasterGain(gain);
-            audio.playNamed("sndBeep", false);
+            audio.playNamed(sound, std::string(sound) == "sndTune");
             // The device may have written silence before the play; wait for a good while after it.
             // The device's thread writes in real time and, on a machine busy with other tests, may
             // be kept waiting for seconds: the bound is there only so a broken driver cannot hang.
