@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -14,12 +15,14 @@ namespace fs = std::filesystem;
 
 AtlasIndex AtlasIndex::load(const std::string& folder) {
     const std::string file = (fs::path(folder) / "index.json").string();
-    std::ifstream in(file);
+    std::ifstream in(file, std::ios::binary);
     if (!in) throw std::runtime_error(file + ": cannot be opened (is the art baked?)");
     AtlasIndex index;
     index.folder = folder;
+    std::ostringstream text;  // parsed from memory, which is faster than from the stream
+    text << in.rdbuf();
     try {
-        const auto doc = nlohmann::json::parse(in);
+        const auto doc = nlohmann::json::parse(std::move(text).str());
         index.scale = doc.at("scale").get<double>();
         for (const auto& p : doc.at("pages"))
             // Indexes baked before page groups name the page's family.

@@ -65,6 +65,9 @@ void oScreenControl::onCreate() {
 
     scrEnglish(s);
     timer[0] = 3;
+    // The studio logo is the first picture a player sees: its page loads in the background while
+    // the start-up runs its frames, so that the logo's first frame does not wait for it.
+    if (s.roomAfterStartUp == "rCompanyLogo") world().prefetchTexture(world().sprite(sCompanyLogo));
     s.achieve_system = 0;
     const engine::OsKind os = world().device().os();
     if (os == engine::OsKind::Ios || os == engine::OsKind::Android) scheduleReminder(world());

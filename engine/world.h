@@ -54,6 +54,10 @@ public:
     virtual ~TextureCache() = default;
     virtual void releaseAll() = 0;
     virtual void warm(SpriteId sprite) = 0;
+    // Starts loading a picture's pages in the background, for a picture shown a few frames later:
+    // its first draw takes them from there instead of loading them then. Where nothing loads in the
+    // background it does nothing (the draw loads them).
+    virtual void prefetch(SpriteId sprite) { (void)sprite; }
 };
 
 struct Services {
@@ -225,6 +229,9 @@ public:
     }
     void warmTexture(SpriteId s) {
         if (services_.textures) services_.textures->warm(s);
+    }
+    void prefetchTexture(SpriteId s) {
+        if (services_.textures) services_.textures->prefetch(s);
     }
     const SpriteLibrary& sprites() const { return sprites_; }
     const PathLibrary& paths() const { return paths_; }

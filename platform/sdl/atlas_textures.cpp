@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 
 #include "atlas/page_file.h"
@@ -11,11 +12,26 @@ namespace sdl {
 
 AtlasTextures::AtlasTextures(SDL_Renderer* renderer, const engine::SpriteLibrary& sprites, art::AtlasIndex index)
     : renderer_(renderer), sprites_(sprites), index_(std::move(index)), pages_(index_.pages.size(), nullptr),
-      pageFailed_(index_.pages.size(), false), pageEpoch_(index_.pages.size(), 0) {}
+      pageFailed_(index_.pages.size(), false), fetches_(index_.pages.size()), pageEpoch_(index_.pages.size(), 0) {}
 
 AtlasTextures::~AtlasTextures() { releaseAll(); }
 
+void AtlasTextures::dropFetches() {
+    for (auto& f : fetches_)
+        if (f) {
+            f->worker.join();
+            f.reset();
+        }
+}
+
+int AtlasTextures::prefetchedPages() const {
+    int n = 0;
+    for (const auto& f : fetches_) n += f != nullptr;
+    return n;
+}
+
 void AtlasTextures::releaseAll() {
+    dropFetches();
     for (auto& t : pages_)
         if (t) {
             SDL_DestroyTexture(t);
@@ -78,7 +94,7 @@ Uint32 pageFormat(SDL_Renderer* renderer) {
 // On the way it notes which of the page's frames have no see-through pixel, so that they can be
 // drawn without blending. Null when the renderer cannot take the bands (the caller then goes
 // through a surface).
-SDL_Texture* AtlasTextures::loadInBands(int n, const std::string& file, std::string& error) {
+SDL_Texture* AtlasTextures::loadInBands(int n, const PageSource& read, std::string& error) {
     const Uint32 format = pageFormat(renderer_);
     if (format == 0) return nullptr;
     std::vector<const art::AtlasFrame*> frames;  // this page's, each still without a see-through pixel
@@ -124,7 +140,7 @@ SDL_Texture* AtlasTextures::loadInBands(int n, const std::string& file, std::str
         return false;
     };
     std::string readError;
-    if (!art::readPageBands(file, 64, reader, readError)) {
+    if (!read(reader, readError)) {
         if (error.empty()) error = readError;
         if (texture) SDL_DestroyTexture(texture);
         return nullptr;
@@ -139,7 +155,7 @@ SDL_Texture* AtlasTextures::loadInBands(int n, const std::string& file, std::str
 namespace {
 
 // The whole page as a surface, for a renderer that takes its textures in other formats.
-SDL_Surface* loadSurface(const std::string& file, std::string& error) {
+SDL_Surface* loadSurface(const AtlasTextures::PageSource& read, std::string& error) {
     SDL_Surface* surface = nullptr;
     art::PngBandReader reader;
     reader.begin = [&](int w, int h) {
@@ -155,7 +171,7 @@ SDL_Surface* loadSurface(const std::string& file, std::string& error) {
         return true;
     };
     std::string readError;
-    if (!art::readPageBands(file, 64, reader, readError)) {
+    if (!read(reader, readError)) {
         if (error.empty()) error = readError;
         if (surface) SDL_FreeSurface(surface);
         return nullptr;
@@ -171,9 +187,31 @@ SDL_Texture* AtlasTextures::page(int n) {
     if (pages_[i] || pageFailed_[i]) return pages_[i];
     const std::string file = (std::filesystem::path(index_.folder) / index_.pages[i].file).string();
     std::string error;
-    pages_[i] = loadInBands(n, file, error);
+    PageSource read = [&file](const art::PngBandReader& reader, std::string& why) {
+        return art::readPageBands(file, 64, reader, why);
+    };
+    // A page read ahead comes from its thread's pixels, once the thread is done; one whose reading
+    // failed is read again here, and says why if it fails again.
+    std::unique_ptr<Fetch> fetched = std::move(fetches_[i]);
+    if (fetched) {
+        fetched->worker.join();
+        if (fetched->ok)
+            read = [&fetched](const art::PngBandReader& reader, std::string& why) {
+                const Fetch& f = *fetched;
+                why = "reading stopped";
+                if (!reader.begin(f.width, f.height)) return false;
+                // In bands, as from the file, so that nothing on the way needs a second whole page.
+                const std::size_t row = static_cast<std::size_t>(f.width) * 4;
+                for (int y = 0; y < f.height; y += 64)
+                    if (!reader.band(y, std::min(64, f.height - y), f.rgba.data() + static_cast<std::size_t>(y) * row))
+                        return false;
+                why.clear();
+                return true;
+            };
+    }
+    pages_[i] = loadInBands(n, read, error);
     if (!pages_[i] && error.empty()) {
-        SDL_Surface* surface = loadSurface(file, error);
+        SDL_Surface* surface = loadSurface(read, error);
         if (surface) {
             pages_[i] = SDL_CreateTextureFromSurface(renderer_, surface);
             SDL_FreeSurface(surface);
@@ -187,6 +225,35 @@ SDL_Texture* AtlasTextures::page(int n) {
     }
     SDL_SetTextureScaleMode(pages_[i], SDL_ScaleModeLinear);
     return pages_[i];
+}
+
+void AtlasTextures::prefetch(engine::SpriteId sprite) {
+    const auto* pic = picture(sprite);
+    if (!pic) return;
+    for (const auto& f : pic->frames) {
+        const auto i = static_cast<std::size_t>(f.page);
+        if (i >= pages_.size() || pages_[i] || pageFailed_[i] || fetches_[i]) continue;
+        auto fetch = std::make_unique<Fetch>();
+        Fetch* into = fetch.get();
+        const std::string file = (std::filesystem::path(index_.folder) / index_.pages[i].file).string();
+        into->worker = std::thread([into, file] {
+            art::PngBandReader reader;
+            reader.begin = [into](int w, int h) {
+                into->width = w;
+                into->height = h;
+                into->rgba.resize(static_cast<std::size_t>(w) * 4 * static_cast<std::size_t>(h));
+                return true;
+            };
+            reader.band = [into](int y, int rows, const std::uint8_t* rgba) {
+                const std::size_t row = static_cast<std::size_t>(into->width) * 4;
+                std::memcpy(into->rgba.data() + static_cast<std::size_t>(y) * row, rgba, static_cast<std::size_t>(rows) * row);
+                return true;
+            };
+            into->ok = art::readPageBands(file, 256, reader, into->error);
+            if (!into->ok) into->rgba = {};
+        });
+        fetches_[i] = std::move(fetch);
+    }
 }
 
 void AtlasTextures::warm(engine::SpriteId sprite) {

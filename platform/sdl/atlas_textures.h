@@ -1,14 +1,21 @@
 // The atlas pages as SDL textures, loaded on first use so the first frame does not wait for pages it
 // does not draw, and released whenever the game flushes its textures (the next draw loads again).
+// A prefetched page is read and decoded on a thread of its own meanwhile; its first use turns the
+// decoded pixels into the texture (waiting for the thread if it is not done).
 #pragma once
 
 #include <SDL.h>
 
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 #include <unordered_set>
 #include <vector>
 
 #include "atlas/atlas_index.h"
+#include "atlas/png_bands.h"
 #include "engine/sprite.h"
 #include "engine/world.h"
 
@@ -21,8 +28,12 @@ public:
     AtlasTextures(const AtlasTextures&) = delete;
     AtlasTextures& operator=(const AtlasTextures&) = delete;
 
+    // Where a page's pixels come from: its file, or a page read ahead.
+    using PageSource = std::function<bool(const art::PngBandReader& reader, std::string& error)>;
+
     void releaseAll() override;
     void warm(engine::SpriteId sprite) override;
+    void prefetch(engine::SpriteId sprite) override;
 
     struct Frame {
         SDL_Texture* texture = nullptr;
@@ -38,6 +49,8 @@ public:
 
     [[nodiscard]] double scale() const { return index_.scale; }
     [[nodiscard]] int loadedPages() const;
+    // Pages being read ahead, or read and waiting for their first use.
+    [[nodiscard]] int prefetchedPages() const;
     [[nodiscard]] const art::AtlasIndex& index() const { return index_; }
 
     // How the frames handed out since the last reset spread over the pages: every page change
@@ -52,9 +65,19 @@ public:
     void resetPageUse();
 
 private:
+    // A page read ahead: the thread decodes the whole page into `rgba`.
+    struct Fetch {
+        std::thread worker;
+        std::vector<std::uint8_t> rgba;
+        int width = 0, height = 0;
+        bool ok = false;
+        std::string error;
+    };
+
     const art::AtlasPicture* picture(engine::SpriteId sprite);
+    void dropFetches();
     SDL_Texture* page(int n);
-    SDL_Texture* loadInBands(int n, const std::string& file, std::string& error);
+    SDL_Texture* loadInBands(int n, const PageSource& read, std::string& error);
     bool pick(const art::AtlasPicture* pic, int frame, Frame& out);
 
     SDL_Renderer* renderer_;
@@ -65,6 +88,7 @@ private:
     std::vector<SDL_Texture*> pages_;
     std::vector<bool> pageFailed_;
     std::unordered_set<const art::AtlasFrame*> opaque_;  // frames found without a see-through pixel
+    std::vector<std::unique_ptr<Fetch>> fetches_;
     PageUse use_;
     int lastPage_ = -1;
     unsigned useEpoch_ = 1;

@@ -17,7 +17,8 @@ namespace sdl {
 
 // The world's texture service on the desktop. The world needs it when it is made, before the
 // window exists: put one in the world's Services, pass it in DesktopOptions, and it forwards to the
-// window's atlas while the window is open.
+// window's atlas while the window is open. A prefetch asked for before the window opens (the
+// start-up room's, as the world starts) is kept and handed on when the atlas comes.
 class DesktopTextures : public engine::TextureCache {
 public:
     void releaseAll() override {
@@ -26,10 +27,20 @@ public:
     void warm(engine::SpriteId sprite) override {
         if (target_) target_->warm(sprite);
     }
-    void attach(engine::TextureCache* target) { target_ = target; }
+    void prefetch(engine::SpriteId sprite) override {
+        if (target_) target_->prefetch(sprite);
+        else early_.push_back(sprite);
+    }
+    void attach(engine::TextureCache* target) {
+        target_ = target;
+        if (!target_) return;
+        for (engine::SpriteId s : early_) target_->prefetch(s);
+        early_.clear();
+    }
 
 private:
     engine::TextureCache* target_ = nullptr;
+    std::vector<engine::SpriteId> early_;
 };
 
 struct DesktopOptions {

@@ -5,10 +5,13 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "engine/world.h"
+#include "platform/sdl/atlas_textures.h"
+#include "platform/sdl/desktop.h"
 #include "platform/sdl/draw_renderer.h"
 #include "platform/sdl/offscreen.h"
 #include "tools/art/baker.h"
@@ -438,6 +441,45 @@ TEST_F(OffscreenTest, FullscreenLetterboxKeepsThePortraitShape) {
     EXPECT_EQ(at(screen, 256 + 93 * k, 150 * k), kRed);
     EXPECT_EQ(at(screen, 256 + 107 * k, 150 * k), kBlue);
     SDL_FreeSurface(screen);
+}
+
+// A page read ahead (asked for as the world starts, before the window and its atlas exist) is
+// decoded on its own thread and draws exactly as a page loaded at its first draw; a flush drops it.
+TEST_F(OffscreenTest, APagePrefetchedBeforeTheWindowOpensDrawsAsALoadedOne) {
+    auto draw = [&](bool ahead) {
+        SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, 480, 720, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(screen);
+        EXPECT_NE(r, nullptr);
+        {
+            sdl::DesktopTextures service;
+            if (ahead) service.prefetch(sprites_->find("sTestDuo"));
+            sdl::AtlasTextures atlas(r, *sprites_, art::AtlasIndex::load((folder_ / "atlas/1.0").string()));
+            service.attach(&atlas);
+            EXPECT_EQ(atlas.prefetchedPages(), ahead ? 1 : 0);
+            EXPECT_EQ(atlas.loadedPages(), 0) << "read ahead, not yet a texture";
+            sdl::DrawListRenderer drawer(r, *sprites_, &atlas);
+            auto l = list();
+            l.commands.push_back(sprite("sTestDuo", 200, 300));
+            drawer.render(l, sdl::fitPort(480, 720, 480, 720));
+            EXPECT_EQ(atlas.loadedPages(), 1);
+            EXPECT_EQ(atlas.prefetchedPages(), 0);
+            // Read ahead again and flushed before its use: nothing is left of it.
+            atlas.releaseAll();
+            service.prefetch(sprites_->find("sTestDuo"));
+            atlas.releaseAll();
+            EXPECT_EQ(atlas.prefetchedPages(), 0);
+            EXPECT_EQ(atlas.loadedPages(), 0);
+            service.attach(nullptr);
+        }
+        SDL_DestroyRenderer(r);
+        shots_.push_back(screen);
+        return screen;
+    };
+    SDL_Surface* loaded = draw(false);
+    SDL_Surface* ahead = draw(true);
+    EXPECT_EQ(at(ahead, 93, 150), kRed);
+    EXPECT_EQ(at(ahead, 107, 150), kBlue);
+    EXPECT_EQ(std::memcmp(loaded->pixels, ahead->pixels, static_cast<std::size_t>(loaded->pitch) * loaded->h), 0);
 }
 
 TEST_F(OffscreenTest, LargerScaleUsesTheFinerAtlas) {
