@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "app/front_ends.h"
@@ -105,16 +106,33 @@ int run(const Options& o) {
     auto session = std::make_unique<Session>();
     Session& s = *session;
     s.folders = gameFolders();
-    try {
-        kestrava::loadGameData(s.data, s.folders);
-        if (!o.input.empty()) s.script = headless::loadScript(o.input);
-        if (!o.services.empty()) s.phoneScript = headless::loadServiceScript(o.services);
-    } catch (const std::exception& e) {
-        std::cerr << "kestrava: " << e.what() << "\n";
+    std::string failed;
+    auto load = [&] {
+        try {
+            kestrava::loadGameData(s.data, s.folders);
+            if (!o.input.empty()) s.script = headless::loadScript(o.input);
+            if (!o.services.empty()) s.phoneScript = headless::loadServiceScript(o.services);
+        } catch (const std::exception& e) {
+            failed = e.what();
+        }
+    };
+    const std::string dataFolder = defaultDataFolder();
+#ifdef __EMSCRIPTEN__
+    load();  // a browser page has one thread
+    if (failed.empty()) s.frontEnd = makeFrontEnd(o, s.data, s.folders, dataFolder);
+#else
+    // The game's data loads on a thread of its own while the front end gets ready (the desktop
+    // connects to its display): the two slowest parts of start-up, side by side. The front end only
+    // keeps a hold of the data until its run.
+    std::thread loader(load);
+    s.frontEnd = makeFrontEnd(o, s.data, s.folders, dataFolder);
+    if (s.frontEnd) s.frontEnd->prepare();
+    loader.join();
+#endif
+    if (!failed.empty()) {
+        std::cerr << "kestrava: " << failed << "\n";
         return 1;
     }
-    const std::string dataFolder = defaultDataFolder();
-    s.frontEnd = makeFrontEnd(o, s.data, s.folders, dataFolder);
     if (!s.frontEnd) return 1;
     s.storage = s.frontEnd->storage(o.saveDir.empty() ? dataFolder : o.saveDir);
     // The player's settings are read and kept by a window the player plays in. A headless run and a

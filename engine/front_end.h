@@ -30,6 +30,9 @@ public:
     // null where it brings none.
     virtual Audio* audio() { return nullptr; }
     virtual TextureCache* textures() { return nullptr; }
+    // Starts what the front end needs before its first frame and may do while the game's data
+    // loads on another thread (the desktop connects to its display). Nothing by default.
+    virtual void prepare() {}
     // Where the game keeps its files: the INI files of `folder`, kept as this front end keeps them
     // (a browser page copies them into the browser's storage after every save). The disk is never
     // waited on in a frame: saves are written beside the game, all on the disk before the run ends.

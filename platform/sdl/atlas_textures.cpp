@@ -251,9 +251,15 @@ void AtlasTextures::prefetch(engine::SpriteId sprite) {
             };
             into->ok = art::readPageBands(file, 256, reader, into->error);
             if (!into->ok) into->rgba = {};
+            into->done = true;
         });
         fetches_[i] = std::move(fetch);
     }
+}
+
+void AtlasTextures::takeReadAhead() {
+    for (std::size_t i = 0; i < fetches_.size(); ++i)
+        if (fetches_[i] && fetches_[i]->done) page(static_cast<int>(i));
 }
 
 void AtlasTextures::warm(engine::SpriteId sprite) {

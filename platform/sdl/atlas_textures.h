@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -34,6 +35,9 @@ public:
     void releaseAll() override;
     void warm(engine::SpriteId sprite) override;
     void prefetch(engine::SpriteId sprite) override;
+    // Turns the pages read ahead whose threads are done into textures now (the window calls it after
+    // showing a frame, in the time it would wait for the next), so that their first draw finds them.
+    void takeReadAhead();
 
     struct Frame {
         SDL_Texture* texture = nullptr;
@@ -72,6 +76,7 @@ private:
         int width = 0, height = 0;
         bool ok = false;
         std::string error;
+        std::atomic<bool> done{false};
     };
 
     const art::AtlasPicture* picture(engine::SpriteId sprite);

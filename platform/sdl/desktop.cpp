@@ -42,7 +42,15 @@ int runDesktop(engine::World& world, const DesktopOptions& options) {
 DesktopFrontEnd::DesktopFrontEnd(DesktopOptions options, const std::string& soundsFolder)
     : options_(std::move(options)), speakers_(std::make_unique<SdlAudio>(soundsFolder)) {}
 
-DesktopFrontEnd::~DesktopFrontEnd() = default;
+DesktopFrontEnd::~DesktopFrontEnd() {
+    if (displayStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+// The window's own start (GameWindow::open) then only counts one more user of the display, and
+// says what is wrong when it cannot be had.
+void DesktopFrontEnd::prepare() {
+    if (!displayStarted_) displayStarted_ = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+}
 
 engine::Audio* DesktopFrontEnd::audio() { return speakers_.get(); }
 

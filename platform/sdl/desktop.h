@@ -75,12 +75,15 @@ public:
     ~DesktopFrontEnd() override;
     engine::Audio* audio() override;
     engine::TextureCache* textures() override { return &textures_; }
+    // Connects to the display (the window opens in run()).
+    void prepare() override;
     int run(engine::World& world, const engine::FrontEndRun& how) override;
 
 private:
     DesktopOptions options_;
     DesktopTextures textures_;
     std::unique_ptr<SdlAudio> speakers_;
+    bool displayStarted_ = false;
 };
 
 }  // namespace sdl

@@ -268,6 +268,7 @@ void GameWindow::drawFrame() {
         saveScreenshot(place);
     }
     SDL_RenderPresent(renderer_);
+    if (atlas_) atlas_->takeReadAhead();
     if (!presented_) {
         presented_ = true;
         if (const char* trace = SDL_getenv("KESTRAVA_STARTUP_TRACE"); trace && *trace == '1')

@@ -457,6 +457,17 @@ TEST_F(OffscreenTest, APagePrefetchedBeforeTheWindowOpensDrawsAsALoadedOne) {
             service.attach(&atlas);
             EXPECT_EQ(atlas.prefetchedPages(), ahead ? 1 : 0);
             EXPECT_EQ(atlas.loadedPages(), 0) << "read ahead, not yet a texture";
+            if (ahead) {
+                // Taken in once its thread is done, in the window's time between frames.
+                for (int wait = 0; wait < 500 && atlas.prefetchedPages() > 0; ++wait) {
+                    SDL_Delay(10);
+                    atlas.takeReadAhead();
+                }
+                EXPECT_EQ(atlas.loadedPages(), 1);
+                EXPECT_EQ(atlas.prefetchedPages(), 0);
+                atlas.releaseAll();
+                service.prefetch(sprites_->find("sTestDuo"));
+            }
             sdl::DrawListRenderer drawer(r, *sprites_, &atlas);
             auto l = list();
             l.commands.push_back(sprite("sTestDuo", 200, 300));
