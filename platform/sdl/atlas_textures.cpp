@@ -228,6 +228,11 @@ SDL_Texture* AtlasTextures::page(int n) {
 }
 
 void AtlasTextures::prefetch(engine::SpriteId sprite) {
+#ifdef __EMSCRIPTEN__
+    // A browser page has one thread: the first draw loads the page.
+    (void)sprite;
+    return;
+#endif
     const auto* pic = picture(sprite);
     if (!pic) return;
     for (const auto& f : pic->frames) {

@@ -8,25 +8,12 @@
 #include <functional>
 
 #include "atlas/page_file.h"
+#include "tests/art/band_reading.h"
 #include "tools/art/image.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Odd sizes, so the last band is short; transparent pixels keep their colour (the bleed).
-art::Image testPage() {
-    art::Image page(37, 150);
-    for (int y = 0; y < page.height; ++y)
-        for (int x = 0; x < page.width; ++x) {
-            auto* p = page.at(x, y);
-            p[0] = static_cast<std::uint8_t>(x * 7);
-            p[1] = static_cast<std::uint8_t>(y);
-            p[2] = static_cast<std::uint8_t>(x ^ y);
-            p[3] = static_cast<std::uint8_t>((x + y) % 3 == 0 ? 0 : 255 - x);
-        }
-    return page;
-}
 
 std::string bytesOf(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -40,38 +27,23 @@ struct PageFileTest : ::testing::Test {
     PageFileTest() { fs::create_directories(folder); }
     ~PageFileTest() override { fs::remove_all(folder); }
 
-    // Reads `file` in bands of 64 rows into `read`, noting each band.
-    bool read(const std::string& file, art::Image& out, std::vector<std::pair<int, int>>& bands, std::string& error) {
-        art::PngBandReader reader;
-        reader.begin = [&](int w, int h) {
-            out = art::Image(w, h);
-            return true;
-        };
-        reader.band = [&](int y, int rows, const std::uint8_t* rgba) {
-            bands.emplace_back(y, rows);
-            std::copy(rgba, rgba + static_cast<std::ptrdiff_t>(rows) * out.width * 4, out.at(0, y));
-            return true;
-        };
-        return art::readPageBands(file, 64, reader, error);
-    }
 };
 
 TEST_F(PageFileTest, APageReadsBackBandByBandWithTheSamePixelsInEitherFormat) {
-    const art::Image page = testPage();
+    const art::Image page = art_test::testPage();
     const std::string zst = (folder / (std::string("page") + art::kPageExtension)).string();
     const std::string png = (folder / "page.png").string();
     art::writePage(page, zst);
     art::writePng(page, png);
     for (const auto& file : {zst, png}) {
         SCOPED_TRACE(file);
-        art::Image got;
-        std::vector<std::pair<int, int>> bands;
+        art_test::Gathered got;
         std::string error;
-        ASSERT_TRUE(read(file, got, bands, error)) << error;
-        EXPECT_EQ(bands, (std::vector<std::pair<int, int>>{{0, 64}, {64, 64}, {128, 22}}));
-        EXPECT_EQ(got.width, page.width);
-        EXPECT_EQ(got.height, page.height);
-        EXPECT_TRUE(got.rgba == page.rgba);
+        ASSERT_TRUE(art::readPageBands(file, 64, art_test::gatherInto(got), error)) << error;
+        EXPECT_EQ(got.bands, (std::vector<std::pair<int, int>>{{0, 64}, {64, 64}, {128, 22}}));
+        EXPECT_EQ(got.image.width, page.width);
+        EXPECT_EQ(got.image.height, page.height);
+        EXPECT_TRUE(got.image.rgba == page.rgba);
         EXPECT_TRUE(art::readPage(file).rgba == page.rgba);
     }
     // Most of a page is empty space between pictures: it takes next to nothing.
@@ -83,9 +55,10 @@ TEST_F(PageFileTest, APageReadsBackBandByBandWithTheSamePixelsInEitherFormat) {
 
 TEST_F(PageFileTest, ADamagedPageFailsNamingTheFile) {
     const fs::path good = folder / (std::string("good") + art::kPageExtension);
-    art::writePage(testPage(), good.string());
+    art::writePage(art_test::testPage(), good.string());
     const std::string bytes = bytesOf(good);
-    const std::string png = (art::writePng(testPage(), (folder / "p.png").string()), bytesOf(folder / "p.png"));
+    art::writePng(art_test::testPage(), (folder / "p.png").string());
+    const std::string png = bytesOf(folder / "p.png");
     auto withSize = [&](std::uint32_t w) {
         std::string b = bytes;
         for (int i = 0; i < 4; ++i) b[8 + i] = static_cast<char>(w >> (8 * i));
@@ -116,10 +89,9 @@ TEST_F(PageFileTest, ADamagedPageFailsNamingTheFile) {
         const fs::path file = folder / (std::string("broken") + art::kPageExtension);
         fs::remove(file);
         if (c.content) writeBytes(file, c.content());
-        art::Image got;
-        std::vector<std::pair<int, int>> bands;
+        art_test::Gathered got;
         std::string error;
-        EXPECT_FALSE(read(file.string(), got, bands, error));
+        EXPECT_FALSE(art::readPageBands(file.string(), 64, art_test::gatherInto(got), error));
         EXPECT_NE(error.find(file.string()), std::string::npos) << error;
         EXPECT_THROW(art::readPage(file.string()), std::runtime_error);
     }
@@ -127,7 +99,7 @@ TEST_F(PageFileTest, ADamagedPageFailsNamingTheFile) {
 
 TEST_F(PageFileTest, NoBandComesAfterTheReaderSaysStop) {
     const std::string file = (folder / (std::string("page") + art::kPageExtension)).string();
-    art::writePage(testPage(), file);
+    art::writePage(art_test::testPage(), file);
     art::PngBandReader reader;
     reader.begin = [](int, int) { return true; };
     int bands = 0;

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "atlas/png_bands.h"
+#include "tests/art/band_reading.h"
 #include "tools/art/image.h"
 
 namespace fs = std::filesystem;
@@ -20,37 +21,17 @@ struct PngBandsTest : ::testing::Test {
 };
 
 TEST_F(PngBandsTest, BandsGiveThePagesPixelsInOrder) {
-    // Odd sizes, so the last band is short; transparent pixels keep their colour (the bleed).
-    art::Image page(37, 150);
-    for (int y = 0; y < page.height; ++y)
-        for (int x = 0; x < page.width; ++x) {
-            auto* p = page.at(x, y);
-            p[0] = static_cast<std::uint8_t>(x * 7);
-            p[1] = static_cast<std::uint8_t>(y);
-            p[2] = static_cast<std::uint8_t>(x ^ y);
-            p[3] = static_cast<std::uint8_t>((x + y) % 3 == 0 ? 0 : 255 - x);
-        }
+    const art::Image page = art_test::testPage();
     const std::string file = (folder / "page.png").string();
     art::writePng(page, file);
 
-    art::Image read;
-    std::vector<std::pair<int, int>> bands;
-    art::PngBandReader reader;
-    reader.begin = [&](int w, int h) {
-        read = art::Image(w, h);
-        return true;
-    };
-    reader.band = [&](int y, int rows, const std::uint8_t* rgba) {
-        bands.emplace_back(y, rows);
-        std::copy(rgba, rgba + static_cast<std::ptrdiff_t>(rows) * read.width * 4, read.at(0, y));
-        return true;
-    };
+    art_test::Gathered read;
     std::string error;
-    ASSERT_TRUE(art::readPngBands(file, 64, reader, error)) << error;
-    EXPECT_EQ(bands, (std::vector<std::pair<int, int>>{{0, 64}, {64, 64}, {128, 22}}));
-    EXPECT_EQ(read.width, page.width);
-    EXPECT_EQ(read.height, page.height);
-    EXPECT_TRUE(read.rgba == page.rgba);
+    ASSERT_TRUE(art::readPngBands(file, 64, art_test::gatherInto(read), error)) << error;
+    EXPECT_EQ(read.bands, (std::vector<std::pair<int, int>>{{0, 64}, {64, 64}, {128, 22}}));
+    EXPECT_EQ(read.image.width, page.width);
+    EXPECT_EQ(read.image.height, page.height);
+    EXPECT_TRUE(read.image.rgba == page.rgba);
 }
 
 TEST_F(PngBandsTest, ABrokenPageOrAStoppedReadingFailsNamingTheFile) {
