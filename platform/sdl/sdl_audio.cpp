@@ -128,6 +128,9 @@ bool SdlAudio::load(Sound& s) {
     std::lock_guard guard(s.lock);
     if (!s.tried) {
         s.tried = true;
+        // SDL sets up its sample conversions on first use without a lock: a sound the game asks for
+        // while the loader decodes another waits for it rather than racing it.
+        std::lock_guard one(decodeLock_);
         const std::string file = folder_ + "/" + s.file;
         if (s.streamed) s.music = Mix_LoadMUS(file.c_str());
         else s.chunk = Mix_LoadWAV(file.c_str());

@@ -115,6 +115,7 @@ private:
     bool sdlStarted_ = false;
     bool opened_ = false;
 
+    std::mutex decodeLock_;  // one sound decoded or opened at a time
     mutable std::mutex deviceLock_;
     mutable std::condition_variable deviceReady_;
     std::atomic<bool> deviceSettled_{false};  // the attempt to open the device is over, for good or ill
