@@ -61,5 +61,7 @@ inline constexpr double kPairSweepStart = 75;
 // ---- the ship's reach ---------------------------------------------------------------------------
 // The ship keeps this far from the room's sides and from the view's top and bottom edges.
 inline constexpr double kShipSideMargin = 125, kShipEdgeMargin = 105;
+// The ship's flame stands this far below the ship.
+inline constexpr double kFlameBelow = 146;
 
 }  // namespace kestrava

@@ -18,7 +18,6 @@ namespace {
 constexpr double kEntryDrop = 640, kEntryGravity = 0.1, kEntryBoost = 10;
 constexpr int kEntryFrames = 150, kFireStartFrames = 90, kHurtFrames = 60;
 
-constexpr double kFlameBelow = 146;
 constexpr double kShadowStartX = -110, kShadowStartY = 60;
 // The shadow sits one eighth of the way from the ship towards this point of the view.
 constexpr double kShadowFocusX = 576, kShadowFocusBelowTop = 864;
