@@ -108,7 +108,7 @@ const green = [60, 196, 90], orange = [255, 154, 42], blue = [47, 134, 232], loc
 const mainMenu = [[150, 400, green, 'the START button'], [150, 510, orange, 'the SHOP button'], [150, 605, blue, 'the SETTINGS button']];
 const levelList = (second) => [[80, 230, blue, 'the open 1-1 button'], [210, 230, second, `the ${second === blue ? 'open' : 'locked'} 1-2 button`]];
 // The ship at rest where it has come in, low in the middle of the screen.
-const ship = [[240, 440, [255, 214, 174], "the pilot's face"], [225, 490, [47, 127, 224], 'the blue hull'], [200, 500, [242, 247, 255], 'the white wing']];
+const ship = [[240, 440, [255, 214, 174], "the pilot's face"], [225, 490, [47, 127, 224], 'the blue hull'], [200, 490, [242, 247, 255], 'the white wing']];
 
 const browser = await chromium.launch({
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
