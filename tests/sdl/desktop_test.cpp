@@ -14,6 +14,7 @@
 #include "engine/storage.h"
 #include "engine/world.h"
 #include "platform/sdl/desktop.h"
+#include "tests/sdl/virtual_pad.h"
 
 namespace fs = std::filesystem;
 
@@ -285,15 +286,7 @@ protected:
     }
     // A virtual gamepad with the usual buttons and axes; returns its opened joystick.
     SDL_Joystick* plugIn(const char* name) {
-        SDL_VirtualJoystickDesc desc{};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.vendor_id = 0x1234;
-        desc.product_id = static_cast<Uint16>(0x100 + attached.size());
-        desc.name = name;
-        const int index = SDL_JoystickAttachVirtualEx(&desc);
+        const int index = sdltest::attachVirtualPad(name, static_cast<Uint16>(0x100 + attached.size()));
         EXPECT_GE(index, 0) << SDL_GetError();
         attached.push_back(index);
         EXPECT_TRUE(SDL_IsGameController(index)) << "SDL maps the virtual joystick as a gamepad";

@@ -15,6 +15,7 @@
 #include "platform/sdl/window.h"
 #include "tests/game_fixture.h"
 #include "tests/menus/focus_ring.h"
+#include "tests/sdl/virtual_pad.h"
 
 namespace {
 
@@ -28,15 +29,7 @@ class Hand {
 public:
     explicit Hand(Device d) : device_(d) {
         if (d != Device::Gamepad) return;
-        SDL_VirtualJoystickDesc desc{};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.vendor_id = 0x1234;
-        desc.product_id = 0x4321;
-        desc.name = "Hand Pad";
-        index_ = SDL_JoystickAttachVirtualEx(&desc);
+        index_ = sdltest::attachVirtualPad("Hand Pad", 0x4321);
         EXPECT_GE(index_, 0) << SDL_GetError();
         pad_ = SDL_JoystickOpen(index_);
         EXPECT_NE(pad_, nullptr) << SDL_GetError();
