@@ -199,13 +199,17 @@ bool oLevelSelect::touchOnWatchButton() const {
 
 void oLevelSelect::onPress() {
     // The focus ring presses without a finger on the glass.
-    pressedOnWatch_ = world().touchHeld() && touchOnWatchButton();
+    pressedByFinger_ = world().touchHeld();
+    pressedOnWatch_ = pressedByFinger_ && touchOnWatchButton();
     if (!pressedOnWatch_) imageIndex = 1;
 }
 
 void oLevelSelect::onRelease() {
-    if (pressedOnWatch_) {
-        pressedOnWatch_ = false;
+    // A finger let go on the watch button is the watch button's, wherever it went down.
+    const bool watchesInstead = pressedOnWatch_ || (pressedByFinger_ && touchOnWatchButton());
+    pressedOnWatch_ = pressedByFinger_ = false;
+    if (watchesInstead) {
+        imageIndex = 0;
         return;
     }
     imageIndex = 0;

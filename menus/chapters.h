@@ -108,6 +108,7 @@ public:
 
 private:
     bool pressedOnWatch_ = false;
+    bool pressedByFinger_ = false;
 };
 
 // Where a level is still closed: the level button's locked look with a padlock. It stands under the

@@ -181,6 +181,17 @@ TEST_F(ReplayTest, AnotherVersionsReplayOrADamagedOneSaysSo) {
         EXPECT_EQ(world->first<kestrava::oReplayNotice>(), nullptr);
         EXPECT_EQ(world->count<kestrava::oLevelSelect>(), 3);
     }
+    // A finger that went down on the level and slid onto its watch button asks for the replay alone.
+    auto* level = levelButton(3);
+    auto* watch = watchButton("rLevel13");
+    ASSERT_TRUE(level && watch);
+    const double wx = watch->x, wy = watch->y;
+    pressAt(level->x - 40, level->y - 40);
+    moveTo(wx, wy);
+    releaseAt(wx, wy);
+    steps(30);
+    EXPECT_NE(world->first<kestrava::oReplayNotice>(), nullptr);
+    EXPECT_EQ(world->roomName(), "rChapter1") << "the level started too";
 }
 
 // The reader's checks, case by case, on a replay the game wrote.
