@@ -14,6 +14,18 @@ namespace art {
 
 namespace {
 
+bool endsWith(const std::string& s, const std::string& end) {
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+}  // namespace
+
+bool isPageFile(const std::string& file) { return endsWith(file, kPageExtension); }
+
+#ifdef KESTRAVA_ATLAS_ZSTD
+
+namespace {
+
 // The skippable frame before the pixels: its magic number, the length of what follows, then the
 // page's width and height.
 constexpr std::uint32_t kSizeFrameMagic = 0x184D2A50u;
@@ -31,10 +43,6 @@ std::uint32_t get32(const std::uint8_t* at) {
            static_cast<std::uint32_t>(at[2]) << 16 | static_cast<std::uint32_t>(at[3]) << 24;
 }
 
-bool endsWith(const std::string& s, const std::string& end) {
-    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
-}
-
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
@@ -50,14 +58,6 @@ bool readWhole(const std::string& file, std::vector<std::uint8_t>& out) {
         if (n < chunk.size()) return !std::ferror(f.get());
     }
 }
-
-}  // namespace
-
-bool isPageFile(const std::string& file) { return endsWith(file, kPageExtension); }
-
-#ifdef KESTRAVA_ATLAS_ZSTD
-
-namespace {
 
 struct DCtxFree {
     void operator()(ZSTD_DCtx* c) const { ZSTD_freeDCtx(c); }
