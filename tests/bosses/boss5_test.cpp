@@ -27,7 +27,7 @@ struct Boss5Fight : bosstest::BossFixture {
     // The queen, asleep or awake.
     oBoss5* queen() {
         for (const engine::Instance* i : world->allInstances())
-            if (i->is(kind("oBoss5"))) return const_cast<oBoss5*>(static_cast<const oBoss5*>(i));
+            if (i->is(engine::kindOf<oBoss5>())) return const_cast<oBoss5*>(static_cast<const oBoss5*>(i));
         return nullptr;
     }
     // A brood of `n` around a queen placed above the opening view; steps until she has withdrawn.
@@ -51,9 +51,10 @@ TEST_F(Boss5Fight, TheScheduleSendsFifteenOfTheBroodBesideHerAndSixSnakes) {
     std::set<long long> brood, snakes;
     const long long first = frame();
     for (int f = 0; f < 30; ++f) {
-        const int b = count("oBoss5ChildRot"), s = count("oSnake3Head");
+        // The snakes are members of one family table, so their head is asked for by its checked name.
+        const int b = world->count<oBoss5ChildRot>(), s = count("oSnake3Head");
         steps(1);
-        if (count("oBoss5ChildRot") > b) {
+        if (world->count<oBoss5ChildRot>() > b) {
             brood.insert(frame() - first - 1);
             // Made at (her x + 320, her y - 140), each on the same circling path.
             const auto* young = world->nearest<oBoss5ChildRot>(576 + 320, kBossY - 140);
@@ -65,7 +66,7 @@ TEST_F(Boss5Fight, TheScheduleSendsFifteenOfTheBroodBesideHerAndSixSnakes) {
     }
     EXPECT_EQ(brood, (std::set<long long>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15}));
     EXPECT_EQ(snakes, (std::set<long long>{12, 16, 17, 18, 19, 20}));
-    EXPECT_EQ(count("oBoss5ChildRot"), 15);
+    EXPECT_EQ(world->count<oBoss5ChildRot>(), 15);
 }
 
 TEST_F(Boss5Fight, SheWithdrawsAndTheCrouchingFigureHoldsTheViewWhileTheBroodShoots) {
@@ -80,7 +81,7 @@ TEST_F(Boss5Fight, SheWithdrawsAndTheCrouchingFigureHoldsTheViewWhileTheBroodSho
     EXPECT_EQ(q->sprite, world->sprite(sBoss5Walk));
     EXPECT_TRUE(world->exists<oHealthBoss>());
     EXPECT_EQ(g().viewMovement, 0);
-    EXPECT_TRUE(audio.isPlaying("sndChildSpider"));
+    EXPECT_TRUE(audio.isPlaying(sndChildSpider));
     EXPECT_TRUE(world->exists<oBoss5Eyes>()) << "her eyes stay open to fire";
     world->forEach<oBoss5ChildRot>([](oBoss5ChildRot& c) {
         EXPECT_EQ(c.canShoot, 1);
@@ -114,7 +115,7 @@ TEST_F(Boss5Fight, WithTheBroodGoneSheReturnsShootsFansOfThreeAndCharges) {
     killTheBrood();
     steps(1);
     EXPECT_FALSE(world->exists<oBoss5Idle>());
-    EXPECT_FALSE(audio.isPlaying("sndChildSpider"));
+    EXPECT_FALSE(audio.isPlaying(sndChildSpider));
     ASSERT_TRUE(world->exists<oBoss5>());
     const long long back = frame();
     // 260 frames of her 380 were left: then the first fan.
@@ -174,7 +175,7 @@ TEST_F(Boss5Fight, BeatenWhileSheCrouchesSheFallsOnceWithHerBroodAndFigure) {
     EXPECT_EQ(alive("oBossBlast"), 1);
     for (const char* gone : {"oBoss5", "oBoss5Eyes", "oBoss5Collision", "oBoss5Idle", "oBoss5ChildRot", "oHealthBoss"})
         EXPECT_EQ(alive(gone), 0) << gone;
-    EXPECT_FALSE(audio.isPlaying("sndChildSpider"));
+    EXPECT_FALSE(audio.isPlaying(sndChildSpider));
     steps(5);
     EXPECT_EQ(alive("oWinBox"), 1) << "the defeat runs once";
     EXPECT_EQ(alive("oBossBlast"), 1);

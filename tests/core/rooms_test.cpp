@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/assets.h"
 #include "core/rooms.h"
 #include "tests/game_fixture.h"
 
@@ -143,7 +144,7 @@ TEST_P(LastBoss, IsSkippedToTheCreditsOnlyOnSmallIosDisplays) {
         queens += i->kindName() == "oBoss5";
     }
     EXPECT_EQ(queens, 1);
-    EXPECT_FALSE(audio.isPlaying("sndChildSpider"));
+    EXPECT_FALSE(audio.isPlaying(kestrava::sndChildSpider));
     steps(1);
     EXPECT_EQ(world->roomName(), "rCredits");
     EXPECT_TRUE(audio.isPlaying("sndUIBg"));

@@ -51,14 +51,7 @@ struct ResultsFixture : gametest::GameFixture {
         return done();
     }
 
-    // ---- touches where the player sees things -----------------------------------------------
-    static engine::InputEvent touch(engine::InputEvent::Type t, engine::Vec2 p) {
-        engine::InputEvent e;
-        e.type = t;
-        e.x = p.x;
-        e.y = p.y;
-        return e;
-    }
+    // ---- touches where the player sees things (a finger's event is the game fixture's `touch`) ------
     engine::Vec2 onScreen(const engine::Instance& i) { return view().roomToDisplay(i.x, i.y); }
     void press(const engine::Instance& i) { world->step({touch(engine::InputEvent::Type::Press, onScreen(i))}); }
     void release(const engine::Instance& i) { world->step({touch(engine::InputEvent::Type::Release, onScreen(i))}); }
