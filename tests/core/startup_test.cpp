@@ -56,6 +56,21 @@ TEST_F(StartUp, ReachesTheMainMenuThroughTheLogoAndLoadingScreensUntouched) {
     EXPECT_EQ(road, expected);
 }
 
+TEST_F(StartUp, OpensOnTheColourTheLogoFadesInOver) {
+    // The start room's frames come before the logo's: drawn black, they would flash dark before
+    // the cream logo screen.
+    launch();
+    ASSERT_EQ(world->roomName(), "rStart");
+    engine::DrawList start;
+    world->draw(start);
+    steps(3);
+    ASSERT_EQ(world->roomName(), "rCompanyLogo");
+    engine::DrawList logo;
+    world->draw(logo);
+    EXPECT_EQ(start.clearColour, logo.clearColour);
+    EXPECT_NE(logo.clearColour, engine::kBlack);
+}
+
 struct Fade {
     int framesInRoom;
     double alpha;

@@ -148,7 +148,9 @@ int main(int argc, char** argv) {
     // The screens outside the levels: a centred view in a 1152 x 1728 room.
     const std::string cream = "#fff4dc";
     const double cx = kRoomWidth / 2, cy = kMenuRoomHeight / 2;
-    write("rStart", map(kMenuRoomHeight, roomViewFor("rStart", desktop, heights), "", "", {{"oScreenControl", 0, 0}}));
+    // The start room wears the logo screen's cream, so the window opens on the colour the logo fades
+    // in over instead of two black frames before it.
+    write("rStart", map(kMenuRoomHeight, roomViewFor("rStart", desktop, heights), "", cream, {{"oScreenControl", 0, 0}}));
     write("rCompanyLogo", map(kMenuRoomHeight, roomViewFor("rCompanyLogo", desktop, heights), "", cream,
                               {{"oCompanyLogo", cx, cy}}));
     // The loading picture is the size of the base view, placed from its top-left corner.
