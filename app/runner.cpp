@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <thread>
@@ -98,6 +99,10 @@ struct Session {
     std::unique_ptr<kestrava::Autoplay> bot;
     std::unique_ptr<ScriptAndBot> both;
     headless::InputRecording recording;
+    // Every room, read and checked on the loader's thread while the start-up room plays.
+    std::promise<engine::RoomBook> roomsRead;
+    std::future<engine::RoomBook> rooms = roomsRead.get_future();
+    bool roomsTaken = false;
 };
 
 }  // namespace
@@ -117,17 +122,34 @@ int run(const Options& o) {
         }
     };
     const std::string dataFolder = defaultDataFolder();
+    kestrava::LaunchOptions launch{o.room};
 #ifdef __EMSCRIPTEN__
     load();  // a browser page has one thread
     if (failed.empty()) s.frontEnd = makeFrontEnd(o, s.data, s.folders, dataFolder);
 #else
     // The game's data loads on a thread of its own while the front end gets ready (the desktop
     // connects to its display): the two slowest parts of start-up, side by side. The front end only
-    // keeps a hold of the data until its run.
-    std::thread loader(load);
+    // keeps a hold of the data until its run. The start-up room needs nothing more (the rooms'
+    // pictures, kinds and paths, the save): its frames begin while the same thread reads and checks
+    // every other room, and it takes them as it leaves.
+    std::promise<void> loaded;
+    std::jthread loader([&] {
+        load();
+        loaded.set_value();
+        if (!failed.empty()) return;
+        try {
+            s.roomsRead.set_value(kestrava::readRooms(s.data.sprites, s.data.paths, s.folders, o.room));
+        } catch (...) {
+            s.roomsRead.set_exception(std::current_exception());
+        }
+    });
     s.frontEnd = makeFrontEnd(o, s.data, s.folders, dataFolder);
     if (s.frontEnd) s.frontEnd->prepare();
-    loader.join();
+    loaded.get_future().wait();
+    launch.rooms = [&s] {
+        s.roomsTaken = true;
+        return s.rooms.get();
+    };
 #endif
     if (!failed.empty()) {
         std::cerr << "kestrava: " << failed << "\n";
@@ -162,7 +184,7 @@ int run(const Options& o) {
     s.world = std::make_unique<engine::World>(s.data.sprites, s.data.paths, s.data.schedules, services, seed);
     engine::World& world = *s.world;
     try {
-        world.start(kestrava::installGame(world, s.folders, kestrava::LaunchOptions{o.room}));
+        world.start(kestrava::installGame(world, s.folders, launch));
     } catch (const std::exception& e) {
         std::cerr << "kestrava: " << e.what() << "\n";
         return 1;
@@ -181,7 +203,16 @@ int run(const Options& o) {
         how.onInput = [&s](long long frame, const std::vector<engine::InputEvent>& events) {
             s.recording.add(frame, events);
         };
-    int status = s.frontEnd->run(world, how);
+    int status = 0;
+    try {
+        status = s.frontEnd->run(world, how);
+        // A run that ended in the start-up room (a few frames asked for) still fails on a broken
+        // room, as one that went on would have.
+        if (launch.rooms && !s.roomsTaken) s.rooms.get();
+    } catch (const std::exception& e) {
+        std::cerr << "kestrava: " << e.what() << "\n";
+        return 1;
+    }
     if (!o.record.empty() && !engine::writeFileAtomically(o.record, s.recording.text())) {
         std::cerr << "kestrava: " << o.record << ": cannot be written\n";
         status = 1;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <span>
 #include <string>
@@ -132,6 +133,9 @@ struct Globals : engine::WorldState {
     // Where the start-up controller goes once the views are fitted: the logo screen, or the room
     // that the command line's --room names.
     std::string roomAfterStartUp = "rCompanyLogo";
+    // The game's rooms while they are read and checked elsewhere (see kestrava::LaunchOptions): the
+    // start-up takes them as it leaves its room.
+    std::function<engine::RoomBook()> roomsBeingRead;
     // The services' addresses and identifiers (data/services.json).
     ServiceSettings serviceSettings;
     // Whether the run in play counts (a practice does not), and what it keeps meanwhile.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "core/labels.h"
 #include "core/save.h"
@@ -93,6 +94,9 @@ void scheduleReminder(engine::World& w) {
 
 void oScreenControl::onTimer(int n) {
     if (n != 0) return;
+    // The rooms were read and checked while this room played its frames: the game goes on with
+    // them, or a broken one's error stops it here, before any other room runs.
+    if (auto rooms = std::exchange(g().roomsBeingRead, {})) world().adoptRooms(rooms());
     const std::string next = g().roomAfterStartUp.empty() ? "rCompanyLogo" : g().roomAfterStartUp;
     fitViewsToDisplay(world(), heights, {next});
     world().goTo(next);

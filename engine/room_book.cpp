@@ -72,6 +72,11 @@ void RoomBook::preload(const std::vector<std::string>& names, const SpriteLibrar
     }
 }
 
+void RoomBook::adopt(RoomBook&& read) {
+    for (auto& [name, def] : read.rooms_) rooms_.try_emplace(name, std::move(def));
+    read.rooms_.clear();
+}
+
 std::optional<ViewSetup> RoomBook::view(const std::string& room) const {
     auto it = views_.find(room);
     if (it == views_.end()) return std::nullopt;

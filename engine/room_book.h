@@ -26,6 +26,9 @@ public:
     // Reads every named room not read yet, several files at once, and checks them as get() does, in
     // the names' order: the error thrown is the one get() would throw first, room after room.
     void preload(const std::vector<std::string>& names, const SpriteLibrary& sprites);
+    // Takes the rooms another book has read and checked that this one does not hold yet (a book
+    // read apart, on a thread of its own); this book's folder, order and views stay as they are.
+    void adopt(RoomBook&& read);
     void setView(const std::string& room, const ViewSetup& v) { views_[room] = v; }
     [[nodiscard]] std::optional<ViewSetup> view(const std::string& room) const;
 

@@ -106,6 +106,9 @@ public:
     const RoomDef& room(const std::string& name) { return rooms_.get(name, sprites_); }
     // Reads the rooms not read yet, several files at once (see RoomBook::preload).
     void preloadRooms(const std::vector<std::string>& names) { rooms_.preload(names, sprites_); }
+    // Takes the rooms a book read apart from the world (RoomBook::adopt), read with this world's
+    // pictures.
+    void adoptRooms(RoomBook&& read) { rooms_.adopt(std::move(read)); }
     // The view a room opens with; the display fitting writes it for every room at start-up.
     void setRoomView(const std::string& room, const ViewSetup& v) { rooms_.setView(room, v); }
     [[nodiscard]] std::optional<ViewSetup> roomView(const std::string& room) const { return rooms_.view(room); }

@@ -80,11 +80,22 @@ std::string installGame(engine::World& world, const Folders& folders, const Laun
         frameInputForRun(w, events, w.exists(kindRef<oWinBox>()) || w.exists(kindRef<oGameOverBox>()));
     });
     installMenuFocus(world);
-    // Every room is read and checked now, so a broken room stops the game before it runs.
-    world.preloadRooms(world.roomOrder());
-    for (const auto& room : world.roomOrder()) checkPlacedValues(world.room(room), world.paths());
-    if (!options.room.empty()) checkPlacedValues(world.room(options.room), world.paths());
+    // A broken room stops the game before any room but the start-up's runs: every room is read and
+    // checked now, or the start-up takes them as it leaves its room.
+    if (options.rooms) world.state<Globals>().roomsBeingRead = options.rooms;
+    else world.adoptRooms(readRooms(world.sprites(), world.paths(), folders, options.room));
     return "rStart";
+}
+
+engine::RoomBook readRooms(const engine::SpriteLibrary& sprites, const engine::PathLibrary& paths,
+                           const Folders& folders, const std::string& room) {
+    engine::RoomBook book;
+    book.setFolder(folders.data() + "/rooms");
+    const std::vector<std::string> order = roomOrder();
+    book.preload(order, sprites);
+    for (const auto& name : order) checkPlacedValues(book.get(name, sprites), paths);
+    if (!room.empty()) checkPlacedValues(book.get(room, sprites), paths);
+    return book;
 }
 
 }  // namespace kestrava

@@ -1,9 +1,11 @@
 // How the front ends start Kestrava: load the game's data, then make a world play it.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/path.h"
+#include "engine/room_book.h"
 #include "engine/schedule.h"
 #include "engine/sprite.h"
 #include "engine/world.h"
@@ -33,13 +35,26 @@ struct GameData {
 // file and what is wrong with it.
 void loadGameData(GameData& data, const Folders& folders);
 
+// Every room the game can go to (the room order, then `room` when it is another) read and checked
+// in a book of its own, apart from any world, so that it can run on a thread of its own while a
+// world plays the start-up room. Throws std::runtime_error naming the first broken room's file,
+// room after room, as the world would on reading them.
+engine::RoomBook readRooms(const engine::SpriteLibrary& sprites, const engine::PathLibrary& paths,
+                           const Folders& folders, const std::string& room);
+
 struct LaunchOptions {
     std::string room;  // go here after start-up instead of the logo screen ("" for the normal road)
+    // The rooms as readRooms gives them, being read elsewhere (on a thread of its own): the start-up
+    // room plays its frames meanwhile and takes them as it leaves, waiting for them if they are not
+    // read yet, and a broken room's error stops the game there. Unset: installGame reads and checks
+    // every room before the game starts.
+    std::function<engine::RoomBook()> rooms = nullptr;
 };
 
 // Makes the world play Kestrava: the game state, the room order and the rooms' start-up code.
 // Returns the room the game starts in. Throws std::runtime_error when a room
-// named by the options or the room order does not load.
+// named by the options or the room order does not load (unless the options' rooms are read
+// elsewhere; the start-up then throws it as it leaves its room).
 std::string installGame(engine::World& world, const Folders& folders, const LaunchOptions& options);
 
 }  // namespace kestrava

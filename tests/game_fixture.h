@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -54,6 +55,10 @@ struct GameFixture : ::testing::Test {
     engine::PlatformServices* platform = nullptr;  // what the next launch gives the world beyond the rest
     bool online = true;                            // the next launch's network
     engine::Storage* settingsStorage = nullptr;    // where the next launch keeps its settings (none: defaults)
+    // The next launch reads and checks the rooms on a thread of their own while the start-up room
+    // plays, as the command line does (otherwise before the start-up room, as the tools do).
+    bool roomsOnAThread = false;
+    std::future<engine::RoomBook> roomsBeingRead;
 
     GameFixture() {
         saveDir = scratchFolder("kestrava-game");
@@ -72,7 +77,14 @@ struct GameFixture : ::testing::Test {
         world.reset();
         world = std::make_unique<engine::World>(gameData().sprites, gameData().paths, gameData().schedules,
                                                 engine::Services{&audio, storage.get(), device.get(), nullptr, platform, settingsStorage}, seed);
-        const std::string first = kestrava::installGame(*world, folders, kestrava::LaunchOptions{room});
+        kestrava::LaunchOptions options{room};
+        if (roomsOnAThread) {
+            roomsBeingRead = std::async(std::launch::async, [this, room, f = folders] {
+                return kestrava::readRooms(gameData().sprites, gameData().paths, f, room);
+            });
+            options.rooms = [this] { return roomsBeingRead.get(); };
+        }
+        const std::string first = kestrava::installGame(*world, folders, options);
         world->start(first);
         return *world;
     }

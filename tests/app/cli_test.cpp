@@ -66,6 +66,23 @@ TEST(CommandLine, BrokenDataNamesTheFileWithStatusOne) {
     auto r = run("--headless --frames 1 --room " + (dir / "rBad.tmj").string());
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("rBad.tmj"), std::string::npos) << r.err;
+    // A broken room of the room order, read while the start-up room plays: the game stops as it
+    // leaves the start-up, or at the end of a run that never left it, with nothing written.
+    const auto root = dir / "root";
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root);
+    std::filesystem::copy(std::string(KESTRAVA_SOURCE_DIR) + "/data", root / "data", std::filesystem::copy_options::recursive);
+    std::filesystem::create_directory_symlink(std::string(KESTRAVA_SOURCE_DIR) + "/assets", root / "assets");
+    std::ofstream(root / "data/rooms/rHelp.tmj") << "{\"orientation\": \"orthogonal\", \"layers\": [";
+    for (const char* frames : {"1", "600"}) {
+        std::filesystem::remove(dir / "never.json");
+        r = run("--headless --frames " + std::string(frames) + " --save-dir " + (dir / "save").string() + " --dump " +
+                (dir / "never.json").string(),
+                ("KESTRAVA_ROOT=" + root.string() + " " + KESTRAVA_EXE).c_str());
+        EXPECT_EQ(r.status, 1) << frames;
+        EXPECT_EQ(r.err.rfind("kestrava: " + (root / "data/rooms/rHelp.tmj").string() + ": ", 0), 0u) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(dir / "never.json")) << frames;
+    }
     std::ofstream(dir / "script.txt") << "10 press 1 2\n11 wave\n";
     r = run("--headless --frames 1 --room " + kRoom + " --input " + (dir / "script.txt").string());
     EXPECT_EQ(r.status, 1);

@@ -158,6 +158,28 @@ INSTANTIATE_TEST_SUITE_P(Rooms, LastBoss,
                                            Boss5{"Desktop", engine::OsKind::Desktop, 480, 720, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The command line's start-up: the rooms are read on a thread of their own while the start-up room
+// plays its frames, and the start-up takes them as it leaves.
+TEST_F(Rooms, RoomsReadWhileTheStartUpRoomPlaysAreTakenAsItLeaves) {
+    struct Road {
+        std::string room;  // --room
+        std::string next;  // where the start-up goes
+    };
+    for (const Road& road : {Road{"", "rCompanyLogo"}, Road{"rLevel11", "rLevel11"},
+                             Road{std::string(KESTRAVA_SOURCE_DIR) + "/tests/rooms/rEngineDemo.tmj",
+                                  std::string(KESTRAVA_SOURCE_DIR) + "/tests/rooms/rEngineDemo.tmj"}}) {
+        roomsOnAThread = true;
+        launch(road.room);
+        steps(2);
+        EXPECT_EQ(world->roomName(), "rStart") << road.room;
+        steps(1);
+        EXPECT_EQ(world->roomName(), road.next) << road.room;
+        // Every room of the order is there to go to, with its view fitted to the display.
+        for (const auto& name : world->roomOrder()) EXPECT_NO_THROW(world->room(name)) << name;
+        EXPECT_TRUE(world->roomView("rMenu").has_value());
+    }
+}
+
 TEST_F(Rooms, ABrokenRoomStopsTheGameAtStartNamingItsFile) {
     const auto root = saveDir / "copy";
     std::filesystem::create_directories(root / "data");
@@ -166,22 +188,28 @@ TEST_F(Rooms, ABrokenRoomStopsTheGameAtStartNamingItsFile) {
     std::filesystem::copy(std::string(KESTRAVA_SOURCE_DIR) + "/data/services.json", root / "data/services.json");
     std::ofstream(root / "data/rooms/rSettings.tmj") << "{\"orientation\": \"orthogonal\", \"layers\": [";
     folders.root = root.string();
-    try {
-        launch();
-        FAIL() << "the game started with a broken room";
-    } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("rSettings.tmj"), std::string::npos) << e.what();
-    }
+    // Read before the start-up room, or while it plays (the command line's way): either way the game
+    // stops before any other room runs, with the same error.
+    auto stops = [&](const std::string& file) {
+        for (const bool onAThread : {false, true}) {
+            roomsOnAThread = onAThread;
+            try {
+                launch();
+                steps(3);
+                FAIL() << "the game left the start-up with " << file << " broken";
+            } catch (const std::runtime_error& e) {
+                EXPECT_NE(std::string(e.what()).find(root.string() + "/data/rooms/" + file), std::string::npos) << e.what();
+            }
+            // No room but the start-up's was entered.
+            EXPECT_EQ(world->roomName(), onAThread ? "rStart" : "");
+        }
+    };
+    stops("rSettings.tmj");
     // A room of the order that is missing altogether stops it the same way.
     std::filesystem::copy_file(std::string(KESTRAVA_SOURCE_DIR) + "/data/rooms/rSettings.tmj", root / "data/rooms/rSettings.tmj",
                                std::filesystem::copy_options::overwrite_existing);
     std::filesystem::remove(root / "data/rooms/rHelp.tmj");
-    try {
-        launch();
-        FAIL() << "the game started without a room";
-    } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("rHelp.tmj"), std::string::npos) << e.what();
-    }
+    stops("rHelp.tmj");
 }
 
 }  // namespace
