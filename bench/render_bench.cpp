@@ -44,6 +44,7 @@ void BM_RenderLevelFrame(benchmark::State& state, const std::string& room, bool 
         sdl::AtlasTextures atlas(renderer, data.sprites,
                                  art::AtlasIndex::load(folders.atlas() + "/" + art::scaleFolderName(scale)));
         sdl::DrawListRenderer drawer(renderer, data.sprites, &atlas);
+        drawer.drawOnto(surface);
         drawer.setFonts(sdl::loadFontBook(sdl::fontBookBeside(folders.atlas())));
         const auto place = sdl::fitPort(480, 720, 480, 720);
         engine::DrawList list;

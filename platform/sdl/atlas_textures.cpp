@@ -108,7 +108,10 @@ SDL_Texture* AtlasTextures::loadInBands(int n, const PageSource& read, std::stri
     reader.begin = [&](int w, int h) {
         width = w;
         height = h;
-        texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, w, h);
+        // On the software renderer a streaming page lends its pixels to the renderer's own spans
+        // (platform/sdl/picture_spans.h) without a copy; it draws as fast as a static one.
+        const int access = format == SDL_PIXELFORMAT_ARGB8888 ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+        texture = SDL_CreateTexture(renderer_, format, access, w, h);
         if (!texture) error = SDL_GetError();
         return texture != nullptr;
     };

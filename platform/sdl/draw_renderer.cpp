@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/geometry.h"
@@ -174,7 +175,48 @@ void DrawListRenderer::setDrawColour(const engine::DrawCommand& c) {
     setBlend(nullptr, c.blend);
 }
 
+PixelRows DrawListRenderer::target() {
+    if (!software_ || SDL_GetRenderTarget(renderer_) != nullptr) return {};
+    SDL_Surface* s = surface_;
+    if (!s)
+        if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) s = SDL_GetWindowSurface(window);
+    int w = 0, h = 0;
+    if (!s || SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || s->w != w || s->h != h || SDL_MUSTLOCK(s))
+        return {};
+    const SDL_PixelFormat& f = *s->format;
+    if (f.BytesPerPixel != 4 || f.Rmask != 0xFF0000 || f.Gmask != 0xFF00 || f.Bmask != 0xFF || s->pitch % 4 != 0)
+        return {};
+    return {static_cast<Uint32*>(s->pixels), s->pitch / 4, s->w, s->h};
+}
+
+bool DrawListRenderer::spansCanDraw(SDL_Texture* texture, PagePixels& page, PaintMode& paint) {
+    if (!out_.pixels) return false;
+    Uint32 format = 0;
+    int access = 0;
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    if (SDL_QueryTexture(texture, &format, &access, nullptr, nullptr) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
+        access != SDL_TEXTUREACCESS_STREAMING || SDL_GetTextureBlendMode(texture, &blend) != 0)
+        return false;
+    if (blend == SDL_BLENDMODE_BLEND) paint.blend = PixelBlend::Over;
+    else if (blend == SDL_BLENDMODE_ADD) paint.blend = PixelBlend::Add;
+    else if (blend == SDL_BLENDMODE_NONE) paint.blend = PixelBlend::Copy;
+    else return false;
+    SDL_GetTextureColorMod(texture, &paint.r, &paint.g, &paint.b);
+    SDL_GetTextureAlphaMod(texture, &paint.a);
+    SDL_RenderFlush(renderer_);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
+    page = {static_cast<const Uint32*>(pixels), pitch / 4};
+    return true;
+}
+
+SDL_Rect DrawListRenderer::portRect() const {
+    return {static_cast<int>(port_.x), static_cast<int>(port_.y), static_cast<int>(port_.w), static_cast<int>(port_.h)};
+}
+
 void DrawListRenderer::render(const engine::DrawList& list, const PortPlacement& place) {
+    out_ = target();
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     const SDL_Rect clip{static_cast<int>(std::lround(place.x)), static_cast<int>(std::lround(place.y)),
@@ -275,6 +317,8 @@ bool DrawListRenderer::turnedRoom(const engine::DrawList& list, const Mapping& t
     const SDL_FRect port = port_;
     port_ = {0, 0, static_cast<float>(w), static_cast<float>(h)};
     SDL_RenderSetClipRect(renderer_, &canvas);
+    const PixelRows out = out_;
+    out_ = {};  // the canvas is a texture: SDL draws onto it
     if (!covered) {
         const SDL_Color bg = sdlColour(list.clearColour, 1);
         SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
@@ -286,6 +330,7 @@ bool DrawListRenderer::turnedRoom(const engine::DrawList& list, const Mapping& t
     const bool read = SDL_RenderReadPixels(renderer_, &canvas, SDL_PIXELFORMAT_ARGB8888, canvasPixels_.data(), w * 4) == 0;
     SDL_SetRenderTarget(renderer_, nullptr);
     port_ = port;
+    out_ = out;
     void* pixels = nullptr;
     int pitch = 0;
     if (!read || SDL_LockTexture(turned_, nullptr, &pixels, &pitch) != 0) return true;
@@ -299,8 +344,8 @@ bool DrawListRenderer::turnedRoom(const engine::DrawList& list, const Mapping& t
 void DrawListRenderer::copy(SDL_Texture* texture, SDL_Rect src, SDL_FRect dst, double angle, SDL_FPoint centre,
                             int flip, SDL_Color tint) {
     if (src.w <= 0 || src.h <= 0 || !(dst.w > 0) || !(dst.h > 0)) return;
-    if (flip == SDL_FLIP_NONE && std::fmod(angle, 360.0) == 0) {
-        copyUpright(texture, src, dst);
+    if (std::fmod(angle, 360.0) == 0 && (flip == SDL_FLIP_NONE || out_.pixels)) {
+        copyUpright(texture, src, dst, flip);
         return;
     }
     // Turned or mirrored: triangles. SDL's software renderer would otherwise turn a copy of the whole
@@ -320,13 +365,27 @@ void DrawListRenderer::copy(SDL_Texture* texture, SDL_Rect src, SDL_FRect dst, d
         bottom = std::max(bottom, p.y);
     }
     if (right <= port_.x || left >= port_.x + port_.w || bottom <= port_.y || top >= port_.y + port_.h) return;
+    const bool mirrorX = flip & SDL_FLIP_HORIZONTAL, mirrorY = flip & SDL_FLIP_VERTICAL;
+    PagePixels page;
+    PaintMode paint;
+    if (spansCanDraw(texture, page, paint)) {
+        // SDL's triangles put their corners on whole pixels (towards zero), as its upright copies do:
+        // the picture moves with its first corner, so that it sits where it sat among the others.
+        const SDL_FPoint corner = turned(dst.x, dst.y);
+        const auto ox = static_cast<float>(static_cast<int>(corner.x) - corner.x);
+        const auto oy = static_cast<float>(static_cast<int>(corner.y) - corner.y);
+        const SDL_FRect moved{dst.x + ox, dst.y + oy, dst.w, dst.h};
+        const SDL_FPoint pivot{static_cast<float>(px) + ox, static_cast<float>(py) + oy};
+        drawTurned(out_, portRect(), page, {src, moved, angle, pivot, mirrorX, mirrorY}, paint);
+        SDL_UnlockTexture(texture);
+        return;
+    }
     int tw = 0, th = 0;
     if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0) return;
     // SDL's software triangles overflow 32 bits when a triangle's area times its texture position is
     // large (a whole background tile far into its page): big pictures go as a grid of smaller pieces.
     const double load = 4.0 * dst.w * dst.h * std::max(src.x + src.w, src.y + src.h) / (1 << 30);
     const int n = std::max(1, static_cast<int>(std::ceil(std::sqrt(load))));
-    const bool mirrorX = flip & SDL_FLIP_HORIZONTAL, mirrorY = flip & SDL_FLIP_VERTICAL;
     auto& v = vertices_;
     v.clear();
     for (int j = 0; j <= n; ++j)
@@ -346,31 +405,44 @@ void DrawListRenderer::copy(SDL_Texture* texture, SDL_Rect src, SDL_FRect dst, d
     SDL_RenderGeometry(renderer_, texture, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
-void DrawListRenderer::copyUpright(SDL_Texture* texture, SDL_Rect src, SDL_FRect dst) {
+void DrawListRenderer::copyUpright(SDL_Texture* texture, SDL_Rect src, SDL_FRect dst, int flip) {
     const float portRight = port_.x + port_.w, portBottom = port_.y + port_.h;
     if (dst.x >= portRight || dst.x + dst.w <= port_.x || dst.y >= portBottom || dst.y + dst.h <= port_.y) return;
+    const bool mirrorX = flip & SDL_FLIP_HORIZONTAL, mirrorY = flip & SDL_FLIP_VERTICAL;
     if (std::abs(dst.w - static_cast<float>(src.w)) < 1 && std::abs(dst.h - static_cast<float>(src.h)) < 1) {
         // Within a pixel of its own size: copied pixel for pixel at a whole pixel, not stretched.
         dst = {std::trunc(dst.x), std::trunc(dst.y), static_cast<float>(src.w), static_cast<float>(src.h)};
     } else if (dst.x < port_.x || dst.y < port_.y || dst.x + dst.w > portRight || dst.y + dst.h > portBottom) {
         // Stretched across the port's edge: only the source pixels the port shows are stretched (SDL's
         // software renderer stretches the whole picture into a copy first when it crosses the edge).
+        // Mirrored, the part shown comes from the other end of the source.
         const double kx = src.w / static_cast<double>(dst.w), ky = src.h / static_cast<double>(dst.h);
-        const auto cut = [](double from, double to, int first, int count, double pixels) {
+        const auto cut = [](double from, double to, int first, int count, double pixels, bool mirrored) {
             const int a = std::clamp(static_cast<int>(std::floor(from * pixels)), 0, count);
             const int b = std::clamp(static_cast<int>(std::ceil(to * pixels)), a, count);
-            return std::pair{first + a, b - a};
+            return std::tuple{first + (mirrored ? count - b : a), b - a, a};
         };
-        const auto [sx, sw] = cut(std::max(0.0, static_cast<double>(port_.x - dst.x)),
-                                  std::min<double>(dst.w, portRight - dst.x), src.x, src.w, kx);
-        const auto [sy, sh] = cut(std::max(0.0, static_cast<double>(port_.y - dst.y)),
-                                  std::min<double>(dst.h, portBottom - dst.y), src.y, src.h, ky);
+        const auto [sx, sw, skipX] = cut(std::max(0.0, static_cast<double>(port_.x - dst.x)),
+                                         std::min<double>(dst.w, portRight - dst.x), src.x, src.w, kx, mirrorX);
+        const auto [sy, sh, skipY] = cut(std::max(0.0, static_cast<double>(port_.y - dst.y)),
+                                         std::min<double>(dst.h, portBottom - dst.y), src.y, src.h, ky, mirrorY);
         if (sw <= 0 || sh <= 0) return;
-        dst = {static_cast<float>(dst.x + (sx - src.x) / kx), static_cast<float>(dst.y + (sy - src.y) / ky),
+        dst = {static_cast<float>(dst.x + skipX / kx), static_cast<float>(dst.y + skipY / ky),
                static_cast<float>(sw / kx), static_cast<float>(sh / ky)};
         src = {sx, sy, sw, sh};
     }
-    SDL_RenderCopyF(renderer_, texture, &src, &dst);
+    PagePixels page;
+    PaintMode paint;
+    if ((flip != SDL_FLIP_NONE || static_cast<int>(dst.w) != src.w || static_cast<int>(dst.h) != src.h) &&
+        spansCanDraw(texture, page, paint)) {
+        // Stretched or mirrored, on whole pixels as SDL's software renderer puts a copy's rectangle.
+        const SDL_Rect whole{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
+        drawStretched(out_, portRect(), page, src, whole, paint, mirrorX, mirrorY);
+        SDL_UnlockTexture(texture);
+        return;
+    }
+    if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer_, texture, &src, &dst);
+    else SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
 
 bool DrawListRenderer::coversPort(const engine::DrawCommand& c) {

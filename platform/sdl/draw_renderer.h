@@ -10,6 +10,7 @@
 #include "engine/sprite.h"
 #include "platform/sdl/atlas_textures.h"
 #include "platform/sdl/baked_fonts.h"
+#include "platform/sdl/picture_spans.h"
 
 namespace sdl {
 
@@ -35,6 +36,11 @@ public:
     // character the font lacks) with the built-in font.
     void setFonts(FontBook fonts) { fonts_ = std::move(fonts); }
 
+    // The surface a renderer made by SDL_CreateSoftwareRenderer draws onto: turned, mirrored and
+    // stretched pictures are then drawn onto its pixels directly, past SDL's general per-pixel path.
+    // A software renderer of a window finds the window's surface itself.
+    void drawOnto(SDL_Surface* surface) { surface_ = surface; }
+
     // Clears the whole target to black, then draws the list's port, clipped to it, at `place`.
     void render(const engine::DrawList& list, const PortPlacement& place);
 
@@ -57,7 +63,14 @@ private:
     // the texture's blending is the caller's to set.
     void copy(SDL_Texture* texture, SDL_Rect src, SDL_FRect dst, double angle, SDL_FPoint centre, int flip,
               SDL_Color tint);
-    void copyUpright(SDL_Texture* texture, SDL_Rect src, SDL_FRect dst);
+    // Upright, mirrored as `flip` asks; mirrored only where the spans can draw it.
+    void copyUpright(SDL_Texture* texture, SDL_Rect src, SDL_FRect dst, int flip = SDL_FLIP_NONE);
+    // The output's pixels, when pictures can be drawn onto them directly this frame.
+    [[nodiscard]] PixelRows target();
+    // The texture's pixels (locked: the caller unlocks) and the way SDL would paint them, when the
+    // spans can draw them; SDL's queued drawing is done first, so that they land over it.
+    bool spansCanDraw(SDL_Texture* texture, PagePixels& page, PaintMode& paint);
+    [[nodiscard]] SDL_Rect portRect() const;
     // True when the command is a background that leaves nothing of what is beneath it to be seen.
     bool coversPort(const engine::DrawCommand& c);
     void setBlend(SDL_Texture* texture, engine::Blend blend);
@@ -74,6 +87,8 @@ private:
     std::vector<SDL_Vertex> vertices_;  // a turned picture's triangles, kept between pictures
     std::vector<int> indices_;
     SDL_FRect port_{};
+    SDL_Surface* surface_ = nullptr;
+    PixelRows out_;  // the pixels drawn onto directly, or none
     // A turned view on the software renderer: the room drawn upright, read back and turned.
     bool software_ = false;
     SDL_Texture* canvas_ = nullptr;

@@ -54,6 +54,7 @@ void OffscreenRenderer::prepare(int w, int h, double roomToOut) {
         }
     }
     drawer_ = std::make_unique<DrawListRenderer>(renderer_, sprites_, atlas_.get());
+    drawer_->drawOnto(surface_);
     try {
         drawer_->setFonts(loadFontBook(fontBookBeside(atlasFolder_)));
     } catch (const std::exception& e) {

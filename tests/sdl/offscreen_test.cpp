@@ -443,6 +443,93 @@ TEST_F(OffscreenTest, FullscreenLetterboxKeepsThePortraitShape) {
     SDL_FreeSurface(screen);
 }
 
+// The software renderer draws turned, mirrored and stretched pictures onto the output's pixels with
+// spans of its own: they must show what SDL's own drawing shows, tint, alpha and adding included.
+// Nearest sampling may pick a neighbouring source pixel at an edge, so every pixel of either drawing
+// must be matched by the other's within a few pixels; the drawings must agree closely on average.
+TEST_F(OffscreenTest, ThePicturesSpansDrawWhatSDLDraws) {
+    const auto draw = [&](const engine::DrawList& l, bool spans) {
+        SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, 480, 720, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(screen);
+        EXPECT_NE(r, nullptr);
+        {
+            sdl::AtlasTextures atlas(r, *sprites_, art::AtlasIndex::load((folder_ / "atlas/0.5").string()));
+            sdl::DrawListRenderer drawer(r, *sprites_, &atlas);
+            if (spans) drawer.drawOnto(screen);
+            drawer.render(l, sdl::fitPort(480, 720, 480, 720));
+            SDL_RenderPresent(r);
+        }
+        SDL_DestroyRenderer(r);
+        shots_.push_back(screen);
+        return screen;
+    };
+    struct Case {
+        const char* name;
+        const char* picture;  // sTestDuo: red left, blue right; bTestStripes: yellow over magenta
+        double angle, xscale, yscale;
+        engine::Colour colour;
+        double alpha;
+        engine::Blend blend;
+    };
+    const Case cases[] = {
+        {"turned", "sTestDuo", 30, 2, 2, engine::kWhite, 1, engine::Blend::Normal},
+        {"turned a quarter, mirrored", "sTestDuo", 90, -2, 2, engine::kWhite, 1, engine::Blend::Normal},
+        {"mirrored upside down, tinted, see-through", "bTestStripes", 0, -1.5, -1.5, 0x80FF40, 0.6, engine::Blend::Normal},
+        {"turned and added", "bTestStripes", -60, 1.2, 1, 0xFFC080, 0.7, engine::Blend::Add},
+        {"stretched upright, see-through", "sTestDuo", 0, 3, 1.5, engine::kWhite, 0.5, engine::Blend::Normal},
+    };
+    for (const Case& k : cases) {
+        auto l = list();
+        // Over a colour already drawn, so that blending shows.
+        engine::DrawCommand under;
+        under.type = engine::DrawCommand::Type::Rect;
+        under.x = 300;
+        under.y = 560;
+        under.x2 = 640;
+        under.y2 = 900;
+        under.colour = 0x406080;
+        l.commands.push_back(under);
+        auto c = sprite(k.picture, 470, 730);
+        c.angle = k.angle;
+        c.xscale = k.xscale;
+        c.yscale = k.yscale;
+        c.colour = k.colour;
+        c.alpha = k.alpha;
+        c.blend = k.blend;
+        l.commands.push_back(c);
+        SDL_Surface* theirs = draw(l, false);
+        SDL_Surface* ours = draw(l, true);
+        const auto pixel = [](SDL_Surface* s, int x, int y) {
+            return static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x];
+        };
+        const auto near = [](Uint32 a, Uint32 b) {
+            for (int shift : {0, 8, 16})
+                if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 3) return false;
+            return true;
+        };
+        // Whether (x, y) of `a` is matched by some pixel of `b` at most 3 pixels away.
+        const auto matched = [&](SDL_Surface* a, SDL_Surface* b, int x, int y) {
+            for (int dy = -3; dy <= 3; ++dy)
+                for (int dx = -3; dx <= 3; ++dx) {
+                    const int bx = x + dx, by = y + dy;
+                    if (bx >= 0 && by >= 0 && bx < b->w && by < b->h && near(pixel(a, x, y), pixel(b, bx, by))) return true;
+                }
+            return false;
+        };
+        int unmatched = 0;
+        double total = 0;
+        for (int y = 0; y < 720; ++y)
+            for (int x = 0; x < 480; ++x) {
+                const Uint32 a = pixel(ours, x, y), b = pixel(theirs, x, y);
+                for (int shift : {0, 8, 16})
+                    total += std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+                if (!near(a, b) && (!matched(ours, theirs, x, y) || !matched(theirs, ours, x, y))) ++unmatched;
+            }
+        EXPECT_EQ(unmatched, 0) << k.name;
+        EXPECT_LT(total / (480.0 * 720 * 3), 0.5) << k.name;
+    }
+}
+
 // A page read ahead (asked for as the world starts, before the window and its atlas exist) is
 // decoded on its own thread and draws exactly as a page loaded at its first draw; a flush drops it.
 TEST_F(OffscreenTest, APagePrefetchedBeforeTheWindowOpensDrawsAsALoadedOne) {

@@ -1,0 +1,190 @@
+#include "platform/sdl/picture_spans.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <utility>
+
+#include "engine/geometry.h"
+
+namespace sdl {
+
+namespace {
+
+// Red and blue (or alpha and green, shifted down a byte) side by side, 16 bits apart, so that one
+// multiply works on two channels.
+constexpr Uint32 kLanes = 0x00FF00FF;
+
+// Each lane (at most 255 x 255) divided by 255, rounded.
+inline Uint32 div255(Uint32 x) { return ((x + 0x00800080u + ((x >> 8) & kLanes)) >> 8) & kLanes; }
+
+// a + (b - a) * k / 256 on every channel, alpha too; a lane's borrow is paid back within the lane.
+inline Uint32 mix(Uint32 a, Uint32 b, Uint32 k) {
+    const Uint32 arb = a & kLanes, aag = (a >> 8) & kLanes;
+    const Uint32 rb = (arb + ((((b & kLanes) - arb) * k) >> 8)) & kLanes;
+    const Uint32 ag = (aag + (((((b >> 8) & kLanes) - aag) * k) >> 8)) & kLanes;
+    return rb | (ag << 8);
+}
+
+using Mode = PixelBlend;
+
+// One source pixel onto one output pixel: modulated by the paint's colour and alpha when `Tint`,
+// then blended as SDL blends (straight alpha: the colour is weighted by its alpha on the way).
+template <Mode M, bool Tint>
+struct Put {
+    void operator()(Uint32& d, Uint32 s, const PaintMode& paint) const;
+};
+
+template <Mode M, bool Tint>
+inline void Put<M, Tint>::operator()(Uint32& d, Uint32 s, const PaintMode& paint) const {
+    Uint32 a = s >> 24;
+    if constexpr (Tint) {
+        a = div255(a * paint.a);
+        const Uint32 r = div255(((s >> 16) & 0xFF) * paint.r), g = div255(((s >> 8) & 0xFF) * paint.g),
+                     b = div255((s & 0xFF) * paint.b);
+        s = (a << 24) | (r << 16) | (g << 8) | b;
+    }
+    if constexpr (M == Mode::Copy) {
+        d = s;
+    } else if constexpr (M == Mode::Over) {
+        if (a == 0) return;
+        if (a == 255) {
+            d = s;
+            return;
+        }
+        const Uint32 ia = 255 - a;
+        const Uint32 rb = div255((s & kLanes) * a + (d & kLanes) * ia);
+        // The output's alpha as SDL keeps it: the source's, plus what shows of the output's own.
+        const Uint32 ag = div255((((s >> 8) & 0xFF) | 0x00FF0000u) * a + ((d >> 8) & kLanes) * ia);
+        d = rb | (ag << 8);
+    } else {
+        if (a == 0) return;
+        Uint32 rb = (d & kLanes) + div255((s & kLanes) * a);
+        rb = (rb | (((rb >> 8) & 0x00010001u) * 0xFF)) & kLanes;  // each lane held at 255
+        const Uint32 g = std::min<Uint32>(255, ((d >> 8) & 0xFF) + div255(((s >> 8) & 0xFF) * a));
+        d = (d & 0xFF000000u) | rb | (g << 8);
+    }
+}
+
+SDL_Rect within(const SDL_Rect& clip, const PixelRows& out) {
+    const int l = std::max(clip.x, 0), t = std::max(clip.y, 0);
+    const int r = std::min(clip.x + clip.w, out.w), b = std::min(clip.y + clip.h, out.h);
+    return {l, t, std::max(0, r - l), std::max(0, b - t)};
+}
+
+// Calls `body` with the pixel function the paint asks for, chosen once for the whole picture.
+template <typename Body>
+void withPut(const PaintMode& paint, Body&& body) {
+    const bool tint = paint.r != 255 || paint.g != 255 || paint.b != 255 || paint.a != 255;
+    switch (paint.blend) {
+        case Mode::Copy: tint ? body(Put<Mode::Copy, true>{}) : body(Put<Mode::Copy, false>{}); break;
+        case Mode::Over: tint ? body(Put<Mode::Over, true>{}) : body(Put<Mode::Over, false>{}); break;
+        case Mode::Add: tint ? body(Put<Mode::Add, true>{}) : body(Put<Mode::Add, false>{}); break;
+    }
+}
+
+constexpr double kOne = 65536;  // source positions in 16.16 fixed point
+
+}  // namespace
+
+void drawTurned(const PixelRows& out, const SDL_Rect& clip, const PagePixels& page, const TurnedPicture& p,
+                const PaintMode& paint) {
+    const SDL_Rect& src = p.src;
+    const SDL_FRect& dst = p.dst;
+    if (src.w <= 0 || src.h <= 0 || !(dst.w > 0) || !(dst.h > 0) || !page.pixels || !out.pixels) return;
+    const SDL_Rect box = within(clip, out);
+    const double cs = engine::dcos(p.angle), sn = engine::dsin(p.angle);
+    const double px = p.pivot.x, py = p.pivot.y;
+    const double kx = src.w / static_cast<double>(dst.w), ky = src.h / static_cast<double>(dst.h);
+    // The source position (source pixels from the source rectangle's corner) of the output point
+    // (X, Y) is U = uX X + uY Y + u0 across and V = vX X + vY Y + v0 down: the turn undone about the
+    // pivot, then the stretch undone, then the mirroring.
+    double uX = cs * kx, uY = sn * kx, u0 = (px - dst.x - px * cs - py * sn) * kx;
+    double vX = -sn * ky, vY = cs * ky, v0 = (py - dst.y + px * sn - py * cs) * ky;
+    if (p.mirrorX) uX = -uX, uY = -uY, u0 = src.w - u0;
+    if (p.mirrorY) vX = -vX, vY = -vY, v0 = src.h - v0;
+    // The rows and columns of the turned rectangle's upright box.
+    double top = 1e30, bottom = -1e30, left = 1e30, right = -1e30;
+    for (const auto& [cx, cy] : {std::pair{dst.x, dst.y}, {dst.x + dst.w, dst.y}, {dst.x, dst.y + dst.h},
+                                {dst.x + dst.w, dst.y + dst.h}}) {
+        const double dx = cx - px, dy = cy - py;
+        const double x = px + dx * cs - dy * sn, y = py + dx * sn + dy * cs;
+        left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+    const int y0 = std::max(box.y, static_cast<int>(std::floor(std::max(top, -1e9))));
+    const int y1 = std::min(box.y + box.h, static_cast<int>(std::ceil(std::min(bottom, 1e9))));
+    const double x0 = std::max<double>(box.x, std::floor(left)), x1 = std::min<double>(box.x + box.w, std::ceil(right));
+    if (y0 >= y1 || x0 >= x1) return;
+    const Uint32* base = page.pixels + static_cast<std::ptrdiff_t>(src.y) * page.pitch + src.x;
+    const int lastU = src.w - 1, lastV = src.h - 1;
+    const auto du = static_cast<std::int32_t>(std::lround(uX * kOne)), dv = static_cast<std::int32_t>(std::lround(vX * kOne));
+    withPut(paint, [&](auto pixel) {
+        for (int y = y0; y < y1; ++y) {
+            // This row's source positions at its pixel centres: a + step * x.
+            const double a = uX * 0.5 + uY * (y + 0.5) + u0, b = vX * 0.5 + vY * (y + 0.5) + v0;
+            double lo = x0, hi = x1;
+            // The columns where a position stays inside [0, size).
+            const auto inside = [&](double at, double step, double size) {
+                if (std::abs(step) < 1e-12) {
+                    if (at < 0 || at >= size) hi = lo;
+                    return;
+                }
+                double from = -at / step, to = (size - at) / step;
+                if (step < 0) std::swap(from, to);
+                lo = std::max(lo, std::ceil(from));
+                hi = std::min(hi, std::ceil(to));
+            };
+            inside(a, uX, src.w);
+            inside(b, vX, src.h);
+            if (lo >= hi) continue;
+            const int from = static_cast<int>(lo), to = static_cast<int>(hi);
+            auto u = static_cast<std::int32_t>(std::lround((a + uX * from) * kOne));
+            auto v = static_cast<std::int32_t>(std::lround((b + vX * from) * kOne));
+            Uint32* row = out.pixels + static_cast<std::ptrdiff_t>(y) * out.pitch;
+            // Rounding can take the span's last position a hair outside: held at the edge.
+            for (int x = from; x < to; ++x, u += du, v += dv) {
+                const int tu = std::clamp(u >> 16, 0, lastU), tv = std::clamp(v >> 16, 0, lastV);
+                pixel(row[x], base[static_cast<std::ptrdiff_t>(tv) * page.pitch + tu], paint);
+            }
+        }
+    });
+}
+
+void drawStretched(const PixelRows& out, const SDL_Rect& clip, const PagePixels& page, const SDL_Rect& src,
+                   const SDL_Rect& dst, const PaintMode& paint, bool mirrorX, bool mirrorY) {
+    if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0 || !page.pixels || !out.pixels) return;
+    SDL_Rect box = within(clip, out);
+    const int l = std::max(box.x, dst.x), t = std::max(box.y, dst.y);
+    const int r = std::min(box.x + box.w, dst.x + dst.w), b = std::min(box.y + box.h, dst.y + dst.h);
+    if (l >= r || t >= b) return;
+    const Uint32* base = page.pixels + static_cast<std::ptrdiff_t>(src.y) * page.pitch + src.x;
+    // Source positions of the output pixels' centres, less half a pixel for the filtering.
+    const std::int64_t stepX = (static_cast<std::int64_t>(src.w) << 16) / dst.w;
+    const std::int64_t stepY = (static_cast<std::int64_t>(src.h) << 16) / dst.h;
+    const std::int64_t lastU = static_cast<std::int64_t>(src.w - 1) << 16, lastV = static_cast<std::int64_t>(src.h - 1) << 16;
+    const std::int64_t firstU = (2 * (l - dst.x) + 1) * stepX / 2 - 32768;
+    withPut(paint, [&](auto pixel) {
+        for (int y = t; y < b; ++y) {
+            std::int64_t v = std::clamp<std::int64_t>((2 * (y - dst.y) + 1) * stepY / 2 - 32768, 0, lastV);
+            if (mirrorY) v = lastV - v;
+            const auto tv = static_cast<int>(v >> 16);
+            const Uint32* r0 = base + static_cast<std::ptrdiff_t>(tv) * page.pitch;
+            const Uint32* r1 = tv < src.h - 1 ? r0 + page.pitch : r0;
+            const auto ky = static_cast<Uint32>((v >> 8) & 0xFF);
+            Uint32* row = out.pixels + static_cast<std::ptrdiff_t>(y) * out.pitch;
+            // Mirrored, the position runs back from the far edge.
+            std::int64_t u = mirrorX ? lastU - firstU : firstU;
+            const std::int64_t step = mirrorX ? -stepX : stepX;
+            for (int x = l; x < r; ++x, u += step) {
+                const std::int64_t at = std::clamp<std::int64_t>(u, 0, lastU);
+                const auto tu = static_cast<int>(at >> 16);
+                const int next = tu < src.w - 1 ? 1 : 0;
+                const auto kx = static_cast<Uint32>((at >> 8) & 0xFF);
+                const Uint32 s = mix(mix(r0[tu], r0[tu + next], kx), mix(r1[tu], r1[tu + next], kx), ky);
+                pixel(row[x], s, paint);
+            }
+        }
+    });
+}
+
+}  // namespace sdl

@@ -1,0 +1,55 @@
+// Pictures drawn straight onto 32-bit pixels (alpha, red, green, blue from the top byte down, SDL's
+// ARGB8888), for the software renderer: SDL blends a turned, mirrored or stretched picture through
+// its general per-pixel path, several times the cost of these spans. Each destination row gets the
+// span of it that the picture covers, and the source position is stepped along it in fixed point.
+// The blending is SDL's own (straight alpha, tinted by the colour and alpha modulation), so the
+// pixels agree with what SDL would draw to within a step of rounding.
+#pragma once
+
+#include <SDL.h>
+
+namespace sdl {
+
+// Pixels a row after another, `pitch` pixels apart.
+struct PixelRows {
+    Uint32* pixels = nullptr;
+    int pitch = 0, w = 0, h = 0;
+};
+
+// A page's pixels, read only.
+struct PagePixels {
+    const Uint32* pixels = nullptr;
+    int pitch = 0;
+};
+
+// How a picture's pixels meet the output's: blended over it (SDL_BLENDMODE_BLEND), added to it
+// (SDL_BLENDMODE_ADD) or put in its place (SDL_BLENDMODE_NONE).
+enum class PixelBlend { Over, Add, Copy };
+
+// The modulation and blending of one picture, as SDL's texture colour, alpha and blend modes give it.
+struct PaintMode {
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    PixelBlend blend = PixelBlend::Over;
+};
+
+// `src` (page pixels) stretched over `dst` (output pixels), mirrored across its own width and height
+// as asked, then turned `angle` degrees clockwise about `pivot` (output pixels), each output pixel
+// the source pixel nearest its centre, as SDL's textured triangles sample. Only pixels inside
+// `clip` (and the rows) are written.
+struct TurnedPicture {
+    SDL_Rect src{};
+    SDL_FRect dst{};
+    double angle = 0;
+    SDL_FPoint pivot{};
+    bool mirrorX = false, mirrorY = false;
+};
+void drawTurned(const PixelRows& out, const SDL_Rect& clip, const PagePixels& page, const TurnedPicture& p,
+                const PaintMode& paint);
+
+// `src` stretched upright over the whole pixels of `dst` (mirrored across its width or height as
+// asked), filtered between the four nearest source pixels as SDL's linear stretch does (the edges
+// held), then blended; only `clip` is written.
+void drawStretched(const PixelRows& out, const SDL_Rect& clip, const PagePixels& page, const SDL_Rect& src,
+                   const SDL_Rect& dst, const PaintMode& paint, bool mirrorX = false, bool mirrorY = false);
+
+}  // namespace sdl
