@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cassert>
+#include <cstdint>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -114,30 +117,74 @@ void Autoplay::resolveKinds() {
     resolved_ = true;
 }
 
+void Autoplay::sortKinds() {
+    // For each kind: the first hazard row it matches (an instance matched by two listed kinds counts
+    // once, under the first), every sudden and prize row it matches, and whether it is an enemy.
+    auto& kinds = engine::Kinds::registry();
+    roles_.assign(kinds.size(), {});
+    auto rowsOf = [&](engine::KindId kind, const std::vector<std::pair<engine::KindId, double>>& table) {
+        assert(table.size() <= 32);  // a row is a bit
+        std::uint32_t rows = 0;
+        for (std::size_t r = 0; r < table.size(); ++r)
+            if (kinds.isA(kind, table[r].first)) rows |= 1u << r;
+        return rows;
+    };
+    for (std::size_t k = 0; k < roles_.size(); ++k) {
+        const auto kind = static_cast<engine::KindId>(k);
+        Role& role = roles_[k];
+        const std::uint32_t hazardRows = rowsOf(kind, hazardKinds_);
+        role.hazard = hazardRows != 0 ? std::countr_zero(hazardRows) : -1;
+        role.sudden = rowsOf(kind, suddenKinds_);
+        role.prizes = rowsOf(kind, prizeKinds_);
+        role.enemy = enemyKind_ != engine::kNoKind && kinds.isA(kind, enemyKind_);
+        role.any = role.hazard >= 0 || role.sudden != 0 || role.prizes != 0 || role.enemy;
+    }
+    seenHazards_.assign(hazardKinds_.size(), {});
+    seenSudden_.assign(suddenKinds_.size(), {});
+    seenPrizes_.assign(prizeKinds_.size(), {});
+}
+
+void Autoplay::look() {
+    // One walk over the room, in creation order, sorting what the bot cares about by table row: each
+    // row's list then holds its instances in the order a query by its kind gives them.
+    if (roles_.size() != engine::Kinds::registry().size()) sortKinds();
+    for (auto& rows : {&seenHazards_, &seenSudden_, &seenPrizes_})
+        for (auto& list : *rows) list.clear();
+    seenEnemies_.clear();
+    world_.eachActive([&](engine::Instance& i) {
+        const auto k = static_cast<std::size_t>(i.kind());
+        if (k >= roles_.size() || !roles_[k].any) return;
+        const Role& role = roles_[k];
+        if (role.hazard >= 0) seenHazards_[static_cast<std::size_t>(role.hazard)].push_back(&i);
+        for (std::uint32_t rows = role.sudden; rows != 0; rows &= rows - 1)
+            seenSudden_[static_cast<std::size_t>(std::countr_zero(rows))].push_back(&i);
+        if (role.enemy) seenEnemies_.push_back(&i);
+        for (std::uint32_t rows = role.prizes; rows != 0; rows &= rows - 1)
+            seenPrizes_[static_cast<std::size_t>(std::countr_zero(rows))].push_back(&i);
+    });
+}
+
 void Autoplay::gather(const engine::Instance& ship) {
     const engine::View& v = world_.view();
     const double left = v.x - kWindowSide, right = v.x + v.w + kWindowSide;
     const double top = v.y - kWindowAbove, bottom = v.y + v.h + kWindowBelow;
     auto inWindow = [&](const Extent& e) { return e.cx >= left && e.cx <= right && e.cy >= top && e.cy <= bottom; };
-    auto& kinds = engine::Kinds::registry();
 
+    look();
     hazards_.clear();
     targets_.clear();
     blockers_.clear();
     prizes_.clear();
     for (std::size_t k = 0; k < hazardKinds_.size(); ++k) {
-        const engine::KindId kind = hazardKinds_[k].first;
         const double weight = hazardKinds_[k].second;
-        world_.forEach(kind, [&](engine::Instance& i) {
+        for (const engine::Instance* p : seenHazards_[k]) {
+            const engine::Instance& i = *p;
             const engine::Shape shape = i.shape();
-            if (shape.empty() || surelyOutside(i, shape, left, right, top, bottom)) return;
+            if (shape.empty() || surelyOutside(i, shape, left, right, top, bottom)) continue;
             const Extent e = extentOf(i, shape);
-            if (e.hx <= 0 || !inWindow(e)) return;
-            // An instance matched by two listed kinds counts once, under the first.
-            for (std::size_t j = 0; j < k; ++j)
-                if (kinds.isA(i.kind(), hazardKinds_[j].first)) return;
+            if (e.hx <= 0 || !inWindow(e)) continue;
             hazards_.push_back({e.cx, e.cy, i.x - i.xprevious, i.y - i.yprevious, e.hx, e.hy, weight, e.box});
-        });
+        }
     }
     remember(top, bottom);
     for (const Scar& s : scars_) {
@@ -145,36 +192,35 @@ void Autoplay::gather(const engine::Instance& ship) {
         if (s.bottom < top || s.top > bottom || s.right < left || s.left > right) continue;
         hazards_.push_back({s.left + hx, s.top + hy, 0, 0, hx, hy, s.weight, true});
     }
-    if (enemyKind_ != engine::kNoKind) {
-        // Enemies in view above the guns are worth lining up under; those that a hit does nothing to
-        // only stand in the way of the shots.
-        world_.forEach(enemyKind_, [&](engine::Instance& i) {
-            const engine::Shape shape = i.shape();
-            if (shape.empty() || surelyOutside(i, shape, v.x, v.x + v.w, v.y, ship.y - kMuzzle)) return;
-            const Extent e = extentOf(i, shape);
-            if (e.hx <= 0 || e.cy < v.y || e.cy > ship.y - kMuzzle || e.cx < v.x || e.cx > v.x + v.w) return;
-            const auto& enemy = static_cast<const oEnemyL1&>(i);
-            // One at its last breath falls to the next hit: worth going for before the others.
-            const double worth = enemy.shooterHealth <= 1 ? kKillWorth : 1;
-            const Body b{e.cx, e.cy, i.x - i.xprevious, i.y - i.yprevious, e.hx, e.hy, worth, e.box};
-            if (enemy.countsHits()) targets_.push_back(b);
-            else blockers_.push_back(b);
-        });
+    // Enemies in view above the guns are worth lining up under; those that a hit does nothing to only
+    // stand in the way of the shots.
+    for (const engine::Instance* p : seenEnemies_) {
+        const engine::Instance& i = *p;
+        const engine::Shape shape = i.shape();
+        if (shape.empty() || surelyOutside(i, shape, v.x, v.x + v.w, v.y, ship.y - kMuzzle)) continue;
+        const Extent e = extentOf(i, shape);
+        if (e.hx <= 0 || e.cy < v.y || e.cy > ship.y - kMuzzle || e.cx < v.x || e.cx > v.x + v.w) continue;
+        const auto& enemy = static_cast<const oEnemyL1&>(i);
+        // One at its last breath falls to the next hit: worth going for before the others.
+        const double worth = enemy.shooterHealth <= 1 ? kKillWorth : 1;
+        const Body b{e.cx, e.cy, i.x - i.xprevious, i.y - i.yprevious, e.hx, e.hy, worth, e.box};
+        if (enemy.countsHits()) targets_.push_back(b);
+        else blockers_.push_back(b);
     }
-    for (const auto& prize : prizeKinds_) {
-        // Named copies, not structured bindings: clang 14 cannot capture those in a lambda.
-        const auto kind = prize.first;
-        const double worth = prize.second;
-        world_.forEach(kind, [&](engine::Instance& i) {
+    for (std::size_t k = 0; k < prizeKinds_.size(); ++k) {
+        const auto kind = prizeKinds_[k].first;
+        const double worth = prizeKinds_[k].second;
+        for (const engine::Instance* p : seenPrizes_[k]) {
+            const engine::Instance& i = *p;
             const engine::Shape shape = i.shape();
-            if (surelyOutside(i, shape, left, right, top, bottom)) return;
+            if (surelyOutside(i, shape, left, right, top, bottom)) continue;
             const Extent e = extentOf(i, shape);
-            if (!inWindow(e)) return;
+            if (!inWindow(e)) continue;
             // Health is worth little to a ship that has all of it.
             const bool needless = kind == healthKind_ && world_.state<Globals>().playerHealth >= kHealthMax;
             const double w = needless ? 0.2 : worth;
             prizes_.push_back({e.cx, e.cy, i.x - i.xprevious, i.y - i.yprevious, e.hx, e.hy, w, e.box});
-        });
+        }
     }
 }
 
@@ -185,12 +231,12 @@ void Autoplay::remember(double top, double bottom) {
     scarsRoom_ = world_.roomName();
     // Forget what has sunk out of reach below.
     std::erase_if(scars_, [&](const Scar& s) { return s.top > bottom; });
-    for (const auto& [kind, weight] : suddenKinds_) {
-        // Named copies, not structured bindings: clang 14 cannot capture those in a lambda.
-        const double w = weight;
-        world_.forEach(kind, [&](engine::Instance& i) {
+    for (std::size_t k = 0; k < suddenKinds_.size(); ++k) {
+        const double w = suddenKinds_[k].second;
+        for (const engine::Instance* p : seenSudden_[k]) {
+            const engine::Instance& i = *p;
             const Extent e = extentOf(i);
-            if (e.hx <= 0 || e.cy < top || e.cy > bottom) return;
+            if (e.hx <= 0 || e.cy < top || e.cy > bottom) continue;
             const double l = e.cx - e.hx, r = e.cx + e.hx, t = e.cy - e.hy, b = e.cy + e.hy;
             // The same instance grows its own box; a new one lit where an old one burnt takes it over.
             auto same = std::find_if(scars_.begin(), scars_.end(), [&](const Scar& s) {
@@ -199,14 +245,14 @@ void Autoplay::remember(double top, double bottom) {
             });
             if (same == scars_.end()) {
                 scars_.push_back({i.handle(), i.kind(), l, t, r, b, w});
-                return;
+                continue;
             }
             same->who = i.handle();
             same->left = std::min(same->left, l);
             same->right = std::max(same->right, r);
             same->top = std::min(same->top, t);
             same->bottom = std::max(same->bottom, b);
-        });
+        }
     }
 }
 
@@ -277,8 +323,23 @@ double Autoplay::danger(double sx, double sy, double cx, double cy, double budge
     return cost;
 }
 
-void Autoplay::leadFor(double shipTop) const {
-    if (leadsReady_ && shipTop == leadsTop_) return;
+void Autoplay::prepareSights() const {
+    const engine::View& v = world_.view();
+    const double climb = world_.state<Globals>().viewMovement;
+    shotWorth_.clear();
+    for (const Body& e : targets_) {
+        // The lower an enemy, the sooner it must fall.
+        const double urgency = 1 + (e.y - v.y) / v.h;
+        shotWorth_.push_back(kShotReward * e.weight * urgency);
+    }
+    prizeSights_.clear();
+    for (const Body& p : prizes_)
+        prizeSights_.push_back({p.y - v.y, std::max(1.0, climb + p.vy), p.x, p.vx, p.x + p.vx * 10, kPrizeReward * p.weight});
+    sightReady_ = false;
+}
+
+void Autoplay::sightFrom(double cy, double shipTop) const {
+    if (sightReady_ && cy == sightY_) return;
     // Where the stream from the guns meets a body, leading it by the time the shots take to reach it.
     auto lead = [&](const Body& e) {
         const double gap = std::max(0.0, shipTop - e.y);
@@ -289,64 +350,71 @@ void Autoplay::leadFor(double shipTop) const {
     for (const Body& e : targets_) targetLeads_.push_back(lead(e));
     blockerLeads_.clear();
     for (const Body& b : blockers_) blockerLeads_.push_back(lead(b));
-    leadsTop_ = shipTop;
-    leadsReady_ = true;
+    // A prize ahead is met when the view has brought it down to the ship: being in its column then is
+    // enough, the collector pulls it in. One beside the ship is simply fetched; one as far below or
+    // above as the collector reaches is out of reach in every column.
+    prizeLines_.clear();
+    for (const PrizeSight& p : prizeSights_) {
+        const double ahead = cy - p.rel;
+        if (ahead > kPrizeReach) {
+            const double t = ahead / p.speed;
+            prizeLines_.push_back({p.x + p.vx * t, ahead, p.worth, false});
+        } else if (std::abs(ahead) < kPrizeReach) {
+            prizeLines_.push_back({p.soon, ahead, p.worth, true});
+        }
+    }
+    sightY_ = cy;
+    sightReady_ = true;
 }
 
 double Autoplay::reward(double cx, double cy, double shipTop) const {
-    const engine::View& v = world_.view();
     double r = 0;
+    sightFrom(cy, shipTop);
     // The distance across from column cx to where the stream meets a body, in units of its reach, 1
     // or more for a miss.
-    leadFor(shipTop);
     auto across = [&](const Lead& l) { return (cx - l.x) / l.reach; };
     // The stream stops at the first body it meets, the lowest in its column: only that one is hit, and
     // one that takes the shots for nothing shields everything above it.
-    const Body* met = nullptr;
+    std::size_t met = targets_.size();
     double metDx = 1;
     for (std::size_t k = 0; k < targets_.size(); ++k) {
         const Body& e = targets_[k];
-        if (!(e.y < shipTop) || (met && !(e.y > met->y))) continue;
+        if (!(e.y < shipTop) || (met != targets_.size() && !(e.y > targets_[met].y))) continue;
         const double dx = across(targetLeads_[k]);
         if (std::abs(dx) < 1) {
-            met = &e;
+            met = k;
             metDx = dx;
         }
     }
-    bool shielded = false;
-    for (std::size_t k = 0; met && !shielded && k < blockers_.size(); ++k) {
-        const Body& b = blockers_[k];
-        shielded = b.y > met->y && b.y < shipTop && std::abs(across(blockerLeads_[k])) < 1;
-    }
-    if (met && !shielded) {
-        // The lower an enemy, the sooner it must fall.
-        const double urgency = 1 + (met->y - v.y) / v.h;
-        r += kShotReward * met->weight * urgency * (1 - metDx * metDx);
-    }
-    const double climb = world_.state<Globals>().viewMovement;
-    for (const Body& p : prizes_) {
-        // A prize ahead is met when the view has brought it down to the ship: being in its column
-        // then is enough, the collector pulls it in. One beside the ship is simply fetched.
-        const double rel = p.y - v.y;
-        const double ahead = cy - rel;
-        double d;
-        if (ahead > kPrizeReach) {
-            const double t = ahead / std::max(1.0, climb + p.vy);
-            d = std::abs(cx - (p.x + p.vx * t));
-        } else {
-            const double across = cx - (p.x + p.vx * 10);
-            // Out of reach either way: the distance is no shorter than either side.
-            if (std::abs(across) >= kPrizeReach || std::abs(ahead) >= kPrizeReach) continue;
-            d = std::hypot(across, ahead);
+    if (met != targets_.size()) {
+        bool shielded = false;
+        const double metY = targets_[met].y;
+        for (std::size_t k = 0; !shielded && k < blockers_.size(); ++k) {
+            const Body& b = blockers_[k];
+            shielded = b.y > metY && b.y < shipTop && std::abs(across(blockerLeads_[k])) < 1;
         }
-        if (d < kPrizeReach) r += kPrizeReward * p.weight * (1 - d / kPrizeReach);
+        if (!shielded) r += shotWorth_[met] * (1 - metDx * metDx);
+    }
+    for (const PrizeLine& p : prizeLines_) {
+        double d;
+        if (!p.beside) {
+            d = std::abs(cx - p.x);
+        } else {
+            const double across = cx - p.x;
+            // Out of reach either way: the distance is no shorter than either side, nor than the
+            // square root of a sum of squares plainly past the reach's (hypot is within an ulp).
+            if (std::abs(across) >= kPrizeReach) continue;
+            if (across * across + p.ahead * p.ahead >= kPrizeReach * kPrizeReach * (1 + 1e-9)) continue;
+            d = std::hypot(across, p.ahead);
+        }
+        if (d < kPrizeReach) r += p.worth * (1 - d / kPrizeReach);
     }
     return r;
 }
 
 Autoplay::Aim Autoplay::plan(const engine::Instance& ship) const {
     const engine::View& v = world_.view();
-    leadsReady_ = false;  // the bodies have moved since the last plan
+    prepareSights();  // the bodies have moved since the last plan
     const Extent se = extentOf(ship);
     const double ox = se.cx - ship.x, oy = se.cy - ship.y;  // the shape's centre off the ship's origin
     const double sx = ship.x, sy = ship.y - v.y;             // in the view's frame
@@ -380,8 +448,13 @@ Autoplay::Aim Autoplay::plan(const engine::Instance& ship) const {
         for (int c = 0; c < kColumns; ++c)
             consider(kLeftLimit + (kRightLimit - kLeftLimit) * c / (kColumns - 1), row * v.h);
     // Short sidesteps in every direction, for dodging close by.
+    static const std::array<engine::Vec2, 8> kWays = [] {
+        std::array<engine::Vec2, 8> ways{};
+        for (int k = 0; k < 8; ++k) ways[static_cast<std::size_t>(k)] = {engine::dcos(45.0 * k), engine::dsin(45.0 * k)};
+        return ways;
+    }();
     for (double reach : {60.0, 130.0})
-        for (int k = 0; k < 8; ++k) consider(sx + reach * engine::dcos(45.0 * k), sy - reach * engine::dsin(45.0 * k));
+        for (const engine::Vec2& way : kWays) consider(sx + reach * way.x, sy - reach * way.y);
     // Right under each enemy, at the ship's height.
     for (const Body& e : targets_) consider(e.x, sy);
     best.y += v.y;  // back to room pixels

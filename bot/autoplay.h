@@ -16,6 +16,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +65,17 @@ private:
     };
 
     void resolveKinds();
+    // What each kind is to the bot, by table row (bit r for row r): worked out once for all kinds.
+    struct Role {
+        int hazard = -1;           // the first hazard row it matches, or -1
+        std::uint32_t sudden = 0;  // every sudden row it matches
+        std::uint32_t prizes = 0;  // every prize row it matches
+        bool enemy = false;
+        bool any = false;
+    };
+    void sortKinds();
+    // Sorts the room's instances by the rows they match, each row's in creation order.
+    void look();
     void gather(const engine::Instance& ship);
     // Grows the boxes of the sudden hazards between room heights top and bottom.
     void remember(double top, double bottom);
@@ -85,12 +97,25 @@ private:
     // passes `budget`.
     [[nodiscard]] double danger(double sx, double sy, double cx, double cy, double budget) const;
     [[nodiscard]] double reward(double cx, double cy, double shipTop) const;
-    // Where the guns' stream meets each target and blocker: the column it must be fired from and
-    // the reach either side. Places of one height share them, so a plan works them out once a height.
+    // What the places of one height share, worked out once a height within a plan: where the guns'
+    // stream meets each target and blocker (the column it must be fired from and the reach either
+    // side), and where each prize that can come within reach at that height is met.
     struct Lead {
         double x, reach;
     };
-    void leadFor(double shipTop) const;
+    struct PrizeLine {
+        double x;      // the column it comes down in (met ahead), or where it stands beside the ship
+        double ahead;  // how far above the place it is
+        double worth;
+        bool beside;   // met beside the ship: the distance counts both ways
+    };
+    void sightFrom(double cy, double shipTop) const;
+    // What stays the same over one plan: each target's worth once hit, each prize's height in the
+    // view, the speed it comes down at and where it stands a moment ahead.
+    struct PrizeSight {
+        double rel, speed, x, vx, soon, worth;
+    };
+    void prepareSights() const;
     // A point near the ship, in display pixels, where a press reaches no button or other object that
     // answers touches; false when every choice is covered.
     bool freePressPoint(const engine::Instance& ship, engine::Vec2& display, engine::Vec2& offset) const;
@@ -110,6 +135,9 @@ private:
     std::vector<std::pair<engine::KindId, double>> hazardKinds_;
     std::vector<std::pair<engine::KindId, double>> suddenKinds_;
     std::vector<std::pair<engine::KindId, double>> prizeKinds_;
+    std::vector<Role> roles_;  // by kind
+    std::vector<std::vector<const engine::Instance*>> seenHazards_, seenSudden_, seenPrizes_;  // by row
+    std::vector<const engine::Instance*> seenEnemies_;
     std::vector<Scar> scars_;
     long long scarsFrame_ = 0;
     std::string scarsRoom_;
@@ -119,9 +147,12 @@ private:
     // Targets: enemies a hit does something to; blockers: enemies that take a shot for nothing.
     std::vector<Body> hazards_, targets_, blockers_, prizes_;
     std::vector<Threat> threats_;
-    mutable std::vector<Lead> targetLeads_, blockerLeads_;  // for guns at leadsTop_, within one plan
-    mutable double leadsTop_ = 0;
-    mutable bool leadsReady_ = false;
+    mutable std::vector<double> shotWorth_;                 // per target, within one plan
+    mutable std::vector<PrizeSight> prizeSights_;           // per prize, within one plan
+    mutable std::vector<Lead> targetLeads_, blockerLeads_;  // for places at sightY_, within one plan
+    mutable std::vector<PrizeLine> prizeLines_;
+    mutable double sightY_ = 0;
+    mutable bool sightReady_ = false;
     bool holding_ = false;
     bool tapping_ = false;   // the finger is down on a power button: lift it next
     engine::Vec2 tapAt_{};   // where, in display pixels
