@@ -87,7 +87,7 @@ struct Extent {
 };
 Extent extentOf(const engine::Instance& i, const engine::Shape& s) {
     if (s.empty()) return {i.x, i.y, 0, 0, false};
-    const engine::Rect b = s.bounds();
+    const engine::Rect b = i.shapeBounds();  // s is i's shape
     const bool square = s.kind == engine::MaskShape::Box && std::fmod(s.angle, 90) == 0;
     return {(b.left + b.right) / 2, (b.top + b.bottom) / 2, (b.right - b.left) / 2, (b.bottom - b.top) / 2, square};
 }
@@ -339,7 +339,6 @@ void Autoplay::prepareSights() const {
 }
 
 void Autoplay::sightFrom(double cy, double shipTop) const {
-    if (sightReady_ && cy == sightY_) return;
     // Where the stream from the guns meets a body, leading it by the time the shots take to reach it.
     auto lead = [&](const Body& e) {
         const double gap = std::max(0.0, shipTop - e.y);
@@ -369,7 +368,7 @@ void Autoplay::sightFrom(double cy, double shipTop) const {
 
 double Autoplay::reward(double cx, double cy, double shipTop) const {
     double r = 0;
-    sightFrom(cy, shipTop);
+    if (!sightReady_ || cy != sightY_) sightFrom(cy, shipTop);
     // The distance across from column cx to where the stream meets a body, in units of its reach, 1
     // or more for a miss.
     auto across = [&](const Lead& l) { return (cx - l.x) / l.reach; };

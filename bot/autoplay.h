@@ -109,7 +109,7 @@ private:
         double worth;
         bool beside;   // met beside the ship: the distance counts both ways
     };
-    void sightFrom(double cy, double shipTop) const;
+    void sightFrom(double cy, double shipTop) const;  // for places at cy, their guns at shipTop
     // What stays the same over one plan: each target's worth once hit, each prize's height in the
     // view, the speed it comes down at and where it stands a moment ahead.
     struct PrizeSight {

@@ -71,10 +71,22 @@ void Instance::destroy() {
     if (world_) world_->destroy(*this);
 }
 
-Shape Instance::shape() const {
-    const SpriteId m = maskSprite != kNoSprite ? maskSprite : sprite;
-    if (!world_ || !world_->sprites().valid(m)) return {};
-    return placeMask(world_->sprites().info(m), x, y, imageXscale, imageYscale, imageAngle);
+Shape Instance::placeShape(SpriteId m) const {
+    if (!world_) return {};
+    const SpriteLibrary& sprites = world_->sprites();
+    if (!sprites.valid(m)) return {};
+    ShapeMemo& memo = shapeMemo_;
+    memo.shape = placeMask(sprites.info(m), x, y, imageXscale, imageYscale, imageAngle);
+    memo.bounds = memo.shape.bounds();
+    memo.sprites = &sprites;
+    memo.version = sprites.version();
+    memo.mask = m;
+    memo.x = ShapeMemo::bitsOf(x);
+    memo.y = ShapeMemo::bitsOf(y);
+    memo.xscale = ShapeMemo::bitsOf(imageXscale);
+    memo.yscale = ShapeMemo::bitsOf(imageYscale);
+    memo.angle = ShapeMemo::bitsOf(imageAngle);
+    return memo.shape;
 }
 
 void Instance::drawSelf(Draw& d) const { drawSelf(d, look()); }

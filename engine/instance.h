@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstring>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -136,6 +137,9 @@ public:
 
     // ---- identity and life ----------------------------------------------------------------------
     [[nodiscard]] KindId kind() const { return kind_; }
+    // What its kind declares (reactions to touching, whether it answers touches); for instances the
+    // world made.
+    [[nodiscard]] const KindInfo& kindInfo() const { return *info_; }
     [[nodiscard]] const std::string& kindName() const;
     [[nodiscard]] bool is(KindId base) const;
     template <typename T>
@@ -147,7 +151,18 @@ public:
     void destroy();
 
     // The collision shape in room pixels (empty with no picture or mask).
-    [[nodiscard]] Shape shape() const;
+    [[nodiscard]] Shape shape() const {
+        const SpriteId m = maskSprite != kNoSprite ? maskSprite : sprite;
+        if (shapeMemo_.holds(m, *this)) return shapeMemo_.shape;
+        return placeShape(m);
+    }
+    // The collision shape's bounds (shape().bounds()).
+    [[nodiscard]] Rect shapeBounds() const {
+        const SpriteId m = maskSprite != kNoSprite ? maskSprite : sprite;
+        if (shapeMemo_.holds(m, *this)) return shapeMemo_.bounds;
+        const Shape s = placeShape(m);
+        return shapeMemo_.holds(m, *this) ? shapeMemo_.bounds : s.bounds();
+    }
     // Draws the instance's picture as it stands (what ordinary drawing does by default).
     void drawSelf(Draw& d) const;
     // Draws the instance's picture as it stands with another look (a tint, a glow added over it).
@@ -163,6 +178,7 @@ private:
     friend class InputState;
     World* world_ = nullptr;
     KindId kind_ = kNoKind;
+    const KindInfo* info_ = nullptr;  // the kind's entry, which stays put in the registry
     Handle handle_;
     long long serial_ = 0;
     bool alive_ = true, active_ = true;
@@ -178,6 +194,30 @@ private:
 
     ScheduleId schedule_ = kNoSchedule;
     long long schedulePos_ = 0;
+
+    // The last shape worked out, and what it was worked out from: asked again for an instance that
+    // has not moved, turned or changed its picture since, shape() gives it without the sums.
+    // Compared bit for bit, so that it is exactly what the sums would give (a -0 is not a 0).
+    struct ShapeMemo {
+        const SpriteLibrary* sprites = nullptr;  // null: nothing held
+        unsigned version = 0;                    // the pictures' version it was worked out at
+        SpriteId mask = kNoSprite;
+        std::uint64_t x = 0, y = 0, xscale = 0, yscale = 0, angle = 0;
+        Shape shape;
+        Rect bounds;
+        [[nodiscard]] bool holds(SpriteId m, const Instance& i) const {
+            return sprites && mask == m && version == sprites->version() &&
+                   ((x ^ bitsOf(i.x)) | (y ^ bitsOf(i.y)) | (xscale ^ bitsOf(i.imageXscale)) |
+                    (yscale ^ bitsOf(i.imageYscale)) | (angle ^ bitsOf(i.imageAngle))) == 0;
+        }
+        static std::uint64_t bitsOf(double v) {
+            std::uint64_t bits;
+            std::memcpy(&bits, &v, sizeof bits);
+            return bits;
+        }
+    };
+    Shape placeShape(SpriteId mask) const;
+    mutable ShapeMemo shapeMemo_;
 };
 
 // ---- registration of classes ------------------------------------------------------------------

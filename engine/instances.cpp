@@ -18,8 +18,13 @@ Instance& InstanceStore::adopt(std::unique_ptr<Instance> inst, KindId kind) {
     }
     slots_[slot].ptr = i;
     i->handle_ = {slot, slots_[slot].generation};
-    const std::size_t kinds = Kinds::registry().size();
-    if (byKind_.size() < kinds) byKind_.resize(kinds);
+    auto& registry = Kinds::registry();
+    const std::size_t kinds = registry.size();
+    if (byKind_.size() < kinds) {
+        byKind_.resize(kinds);
+        deadIn_.resize(kinds);
+    }
+    i->info_ = &registry.info(kind);
     byKind_[static_cast<std::size_t>(kind)].push_back(i);
     instances_.push_back(std::move(inst));
     return *i;
@@ -38,7 +43,11 @@ void InstanceStore::markRoomDead() {
 void InstanceStore::removeDead() {
     if (!anyDead_) return;
     anyDead_ = false;
-    for (auto& list : byKind_) std::erase_if(list, [](Instance* i) { return !i->alive_; });
+    for (const KindId k : deadKinds_) {
+        std::erase_if(byKind_[static_cast<std::size_t>(k)], [](Instance* i) { return !i->alive_; });
+        deadIn_[static_cast<std::size_t>(k)] = false;
+    }
+    deadKinds_.clear();
     for (auto& inst : instances_)
         if (!inst->alive_) {
             Slot& s = slots_[inst->handle_.slot];
@@ -144,7 +153,7 @@ namespace {
 Rect boundsOf(const Instance& i) {
     Shape s = i.shape();
     if (s.empty()) return {i.x, i.y, i.x, i.y};
-    return s.bounds();
+    return i.shapeBounds();
 }
 }  // namespace
 

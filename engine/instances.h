@@ -28,6 +28,12 @@ public:
     void markDead(Instance& i) {
         i.alive_ = false;
         anyDead_ = true;
+        // Only the lists of the kinds that lost someone are combed at removeDead().
+        const auto k = static_cast<std::size_t>(i.kind_);
+        if (k < deadIn_.size() && !deadIn_[k]) {
+            deadIn_[k] = true;
+            deadKinds_.push_back(i.kind_);
+        }
     }
     // The room ends: every instance is marked gone but the persistent ones, which are woken if they
     // were put to sleep, so that they go on in the next room.
@@ -127,6 +133,8 @@ private:
 
     List instances_;                             // creation order
     std::vector<std::vector<Instance*>> byKind_;  // by exact kind, creation order
+    std::vector<bool> deadIn_;                     // by kind: some of its list died since removeDead()
+    std::vector<KindId> deadKinds_;                // those kinds
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> freeSlots_;
     long long nextSerial_ = 100001;

@@ -11,6 +11,7 @@ namespace engine {
 
 SpriteId SpriteLibrary::add(SpriteInfo info) {
     bound_.clear();  // a picture added later may be one a constant names
+    ++version_;
     const std::string name = info.name;
     return sprites_.add(name, std::move(info));
 }

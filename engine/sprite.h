@@ -50,11 +50,15 @@ public:
     [[nodiscard]] SpriteId find(std::string_view name) const { return sprites_.find(name); }
     [[nodiscard]] const SpriteInfo& info(SpriteId id) const { return sprites_.get(id); }
     [[nodiscard]] bool valid(SpriteId id) const { return sprites_.valid(id); }
+    // Grows whenever a picture is added or replaced: what was worked out from the pictures before is
+    // stale once it has changed.
+    [[nodiscard]] unsigned version() const { return version_; }
     [[nodiscard]] std::size_t size() const { return sprites_.size(); }
 
 private:
     NamedTable<SpriteInfo> sprites_;
     std::vector<SpriteId> bound_;  // by slot
+    unsigned version_ = 0;
 };
 
 }  // namespace engine

@@ -119,13 +119,13 @@ void TouchingPass::run(const InstanceStore::List& instances) {
     for (auto& p : instances) {
         Instance& i = *p;
         if (!i.alive() || !i.active()) continue;
-        const KindInfo& info = kinds.info(i.kind());
+        const KindInfo& info = i.kindInfo();
         for (const auto& decl : info.touches) ++groups_[static_cast<std::size_t>(decl.group)].queries;
         if (!info.touchTarget) continue;
         Shape s = i.shape();
         if (s.empty()) continue;
         const int k = static_cast<int>(gridEntries_.size());
-        gridEntries_.push_back({&i, s, s.bounds()});
+        gridEntries_.push_back({&i, s, i.shapeBounds()});
         for (int g : info.touchGroups) groups_[static_cast<std::size_t>(g)].members.push_back(k);
     }
     if (gridEntries_.empty()) return;
@@ -135,11 +135,11 @@ void TouchingPass::run(const InstanceStore::List& instances) {
     for (std::size_t idx = 0; idx < n; ++idx) {
         Instance& self = *instances[idx];
         if (!self.alive() || !self.active()) continue;
-        const auto& touches = kinds.info(self.kind()).touches;
+        const auto& touches = self.kindInfo().touches;
         if (touches.empty()) continue;
         const Shape mine = self.shape();
         if (mine.empty()) continue;
-        const Rect box = mine.bounds();
+        const Rect box = self.shapeBounds();
         for (const auto& decl : touches) {
             if (!self.alive() || !self.active()) break;
             Group& g = groups_[static_cast<std::size_t>(decl.group)];

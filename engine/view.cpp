@@ -26,10 +26,9 @@ Vec2 View::roomToDisplay(double rx, double ry) const {
 // ---- input ---------------------------------------------------------------------------------------
 
 void InputState::deliver(const std::vector<InputEvent>& input, const View& view, InstanceStore& instances) {
-    auto& kinds = Kinds::registry();
     auto under = [&](auto&& fn) {
         instances.eachActive([&](Instance& i) {
-            if (kinds.info(i.kind()).wantsPointer && i.shape().contains(touchRoom_.x, touchRoom_.y)) fn(i);
+            if (i.kindInfo().wantsPointer && i.shape().contains(touchRoom_.x, touchRoom_.y)) fn(i);
         });
     };
     touchRoom_ = view.displayToRoom(touchDisplay_.x, touchDisplay_.y);
@@ -82,7 +81,7 @@ void InputState::deliver(const std::vector<InputEvent>& input, const View& view,
     if (!touchHeld_) return;
     // A held touch that slides off an object leaves it.
     instances.eachActive([&](Instance& i) {
-        if (!kinds.info(i.kind()).wantsPointer) return;
+        if (!i.kindInfo().wantsPointer) return;
         const bool inside = i.shape().contains(touchRoom_.x, touchRoom_.y);
         if (i.pointerInside_ && !inside) {
             i.pointerInside_ = false;

@@ -122,6 +122,53 @@ TEST_F(WorldFixture, MasksFollowShapeAndScale) {
     EXPECT_EQ(b.hits, 1);
 }
 
+// An instance's shape, once asked for, is kept until what it is made from changes: each change below,
+// made after a first look, shows in the next look and in its bounds.
+TEST_F(WorldFixture, AShapeFollowsEveryChangeOfPlaceScaleTurnAndPicture) {
+    // An arm held at its left end, its mask turning with it.
+    sprites.add({"sArm", 1, 32, 16, 0, 8, engine::MaskShape::Box, 0, 0, 32, 16, true});
+    struct Case {
+        const char* change;
+        void (*apply)(engine::Instance& i, engine::SpriteLibrary& sprites);
+        engine::MaskShape kind;
+        double cx, cy, hx, hy, angle;
+        engine::Rect bounds;
+    };
+    const Case cases[] = {
+        {"nothing", [](engine::Instance&, engine::SpriteLibrary&) {}, engine::MaskShape::Box, 100, 100, 32, 32, 0, {68, 68, 132, 132}},
+        {"x", [](engine::Instance& i, engine::SpriteLibrary&) { i.x = 150; }, engine::MaskShape::Box, 150, 100, 32, 32, 0, {118, 68, 182, 132}},
+        {"y", [](engine::Instance& i, engine::SpriteLibrary&) { i.y = 40; }, engine::MaskShape::Box, 100, 40, 32, 32, 0, {68, 8, 132, 72}},
+        {"width", [](engine::Instance& i, engine::SpriteLibrary&) { i.imageXscale = 2; }, engine::MaskShape::Box, 100, 100, 64, 32, 0, {36, 68, 164, 132}},
+        {"height", [](engine::Instance& i, engine::SpriteLibrary&) { i.imageYscale = 0.5; }, engine::MaskShape::Box, 100, 100, 32, 16, 0, {68, 84, 132, 116}},
+        {"picture", [](engine::Instance& i, engine::SpriteLibrary& s) { i.sprite = s.find("sBall"); }, engine::MaskShape::Ellipse, 100, 100, 32, 32, 0, {68, 68, 132, 132}},
+        {"mask", [](engine::Instance& i, engine::SpriteLibrary& s) { i.maskSprite = s.find("sArm"); }, engine::MaskShape::Box, 116, 100, 16, 8, 0, {100, 92, 132, 108}},
+        {"turn", [](engine::Instance& i, engine::SpriteLibrary& s) { i.maskSprite = s.find("sArm"); i.shape(); i.imageAngle = 90; },
+         engine::MaskShape::Box, 100, 84, 16, 8, 90, {92, 68, 108, 100}},
+        {"the picture itself", [](engine::Instance&, engine::SpriteLibrary& s) { s.add({"sBox", 1, 64, 64, 32, 32, engine::MaskShape::Ellipse, 0, 0, 32, 32, false}); },
+         engine::MaskShape::Ellipse, 84, 84, 16, 16, 0, {68, 68, 100, 100}},
+    };
+    auto& w = makeWorld();
+    for (const Case& c : cases) {
+        auto& e = w.create<oTestEnemy>(100, 100);
+        (void)e.shape();
+        (void)e.shapeBounds();
+        c.apply(e, sprites);
+        const engine::Shape s = e.shape();
+        EXPECT_EQ(s.kind, c.kind) << c.change;
+        EXPECT_DOUBLE_EQ(s.cx, c.cx) << c.change;
+        EXPECT_DOUBLE_EQ(s.cy, c.cy) << c.change;
+        EXPECT_DOUBLE_EQ(s.hx, c.hx) << c.change;
+        EXPECT_DOUBLE_EQ(s.hy, c.hy) << c.change;
+        EXPECT_DOUBLE_EQ(s.angle, c.angle) << c.change;
+        const engine::Rect b = e.shapeBounds();
+        EXPECT_NEAR(b.left, c.bounds.left, 1e-9) << c.change;
+        EXPECT_NEAR(b.top, c.bounds.top, 1e-9) << c.change;
+        EXPECT_NEAR(b.right, c.bounds.right, 1e-9) << c.change;
+        EXPECT_NEAR(b.bottom, c.bounds.bottom, 1e-9) << c.change;
+        e.destroy();
+    }
+}
+
 // Many instances spread over a big room touch exactly the pairs a brute-force check finds.
 TEST_F(WorldFixture, BroadPhaseFindsEveryOverlappingPair) {
     auto& w = makeWorld(4000, 4000, 3);
