@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "engine/geometry.h"
 
@@ -28,21 +29,26 @@ inline Uint32 mix(Uint32 a, Uint32 b, Uint32 k) {
 
 using Mode = PixelBlend;
 
-// One source pixel onto one output pixel: modulated by the paint's colour and alpha when `Tint`,
-// then blended as SDL blends (straight alpha: the colour is weighted by its alpha on the way).
-template <Mode M, bool Tint>
+// How a picture's pixels are modulated: not at all, in alpha only, or in colour and alpha.
+enum class Tint { None, Alpha, Colour };
+
+// One source pixel onto one output pixel, modulated as `T` says, then blended as SDL blends
+// (straight alpha: the colour is weighted by its alpha on the way).
+template <Mode M, Tint T>
 struct Put {
     void operator()(Uint32& d, Uint32 s, const PaintMode& paint) const;
 };
 
-template <Mode M, bool Tint>
-inline void Put<M, Tint>::operator()(Uint32& d, Uint32 s, const PaintMode& paint) const {
+template <Mode M, Tint T>
+inline void Put<M, T>::operator()(Uint32& d, Uint32 s, const PaintMode& paint) const {
     Uint32 a = s >> 24;
-    if constexpr (Tint) {
-        a = div255(a * paint.a);
+    if constexpr (T != Tint::None) a = div255(a * paint.a);
+    if constexpr (T == Tint::Colour) {
         const Uint32 r = div255(((s >> 16) & 0xFF) * paint.r), g = div255(((s >> 8) & 0xFF) * paint.g),
                      b = div255((s & 0xFF) * paint.b);
         s = (a << 24) | (r << 16) | (g << 8) | b;
+    } else if constexpr (T == Tint::Alpha) {
+        s = (a << 24) | (s & 0xFFFFFF);
     }
     if constexpr (M == Mode::Copy) {
         d = s;
@@ -75,11 +81,18 @@ SDL_Rect within(const SDL_Rect& clip, const PixelRows& out) {
 // Calls `body` with the pixel function the paint asks for, chosen once for the whole picture.
 template <typename Body>
 void withPut(const PaintMode& paint, Body&& body) {
-    const bool tint = paint.r != 255 || paint.g != 255 || paint.b != 255 || paint.a != 255;
+    const Tint tint = paint.r != 255 || paint.g != 255 || paint.b != 255 ? Tint::Colour
+                      : paint.a != 255                                   ? Tint::Alpha
+                                                                         : Tint::None;
+    const auto as = [&]<Mode M>() {
+        if (tint == Tint::Colour) body(Put<M, Tint::Colour>{});
+        else if (tint == Tint::Alpha) body(Put<M, Tint::Alpha>{});
+        else body(Put<M, Tint::None>{});
+    };
     switch (paint.blend) {
-        case Mode::Copy: tint ? body(Put<Mode::Copy, true>{}) : body(Put<Mode::Copy, false>{}); break;
-        case Mode::Over: tint ? body(Put<Mode::Over, true>{}) : body(Put<Mode::Over, false>{}); break;
-        case Mode::Add: tint ? body(Put<Mode::Add, true>{}) : body(Put<Mode::Add, false>{}); break;
+        case Mode::Copy: as.template operator()<Mode::Copy>(); break;
+        case Mode::Over: as.template operator()<Mode::Over>(); break;
+        case Mode::Add: as.template operator()<Mode::Add>(); break;
     }
 }
 
@@ -158,30 +171,44 @@ void drawStretched(const PixelRows& out, const SDL_Rect& clip, const PagePixels&
     const int r = std::min(box.x + box.w, dst.x + dst.w), b = std::min(box.y + box.h, dst.y + dst.h);
     if (l >= r || t >= b) return;
     const Uint32* base = page.pixels + static_cast<std::ptrdiff_t>(src.y) * page.pitch + src.x;
-    // Source positions of the output pixels' centres, less half a pixel for the filtering.
+    // Source positions of the output pixels' centres, less half a pixel for the filtering, held
+    // inside the source; mirrored, they run back from the far edge.
     const std::int64_t stepX = (static_cast<std::int64_t>(src.w) << 16) / dst.w;
     const std::int64_t stepY = (static_cast<std::int64_t>(src.h) << 16) / dst.h;
     const std::int64_t lastU = static_cast<std::int64_t>(src.w - 1) << 16, lastV = static_cast<std::int64_t>(src.h - 1) << 16;
-    const std::int64_t firstU = (2 * (l - dst.x) + 1) * stepX / 2 - 32768;
+    const auto position = [](std::int64_t i, std::int64_t step, std::int64_t last, bool mirrored) {
+        const std::int64_t at = std::clamp<std::int64_t>((2 * i + 1) * step / 2 - 32768, 0, last);
+        return mirrored ? last - at : at;
+    };
+    // Each column's two source pixels and its weight between them, worked out once.
+    struct Column {
+        int a, b;
+        Uint32 k;
+    };
+    thread_local std::vector<Column> columns;
+    thread_local std::vector<Uint32> blended;  // this row's source row, filtered down between two
+    columns.resize(static_cast<std::size_t>(r - l));
+    for (int x = l; x < r; ++x) {
+        const std::int64_t at = position(x - dst.x, stepX, lastU, mirrorX);
+        const auto tu = static_cast<int>(at >> 16);
+        columns[static_cast<std::size_t>(x - l)] = {tu, std::min(tu + 1, src.w - 1), static_cast<Uint32>((at >> 8) & 0xFF)};
+    }
+    blended.resize(static_cast<std::size_t>(src.w));
     withPut(paint, [&](auto pixel) {
         for (int y = t; y < b; ++y) {
-            std::int64_t v = std::clamp<std::int64_t>((2 * (y - dst.y) + 1) * stepY / 2 - 32768, 0, lastV);
-            if (mirrorY) v = lastV - v;
+            const std::int64_t v = position(y - dst.y, stepY, lastV, mirrorY);
             const auto tv = static_cast<int>(v >> 16);
-            const Uint32* r0 = base + static_cast<std::ptrdiff_t>(tv) * page.pitch;
-            const Uint32* r1 = tv < src.h - 1 ? r0 + page.pitch : r0;
             const auto ky = static_cast<Uint32>((v >> 8) & 0xFF);
-            Uint32* row = out.pixels + static_cast<std::ptrdiff_t>(y) * out.pitch;
-            // Mirrored, the position runs back from the far edge.
-            std::int64_t u = mirrorX ? lastU - firstU : firstU;
-            const std::int64_t step = mirrorX ? -stepX : stepX;
-            for (int x = l; x < r; ++x, u += step) {
-                const std::int64_t at = std::clamp<std::int64_t>(u, 0, lastU);
-                const auto tu = static_cast<int>(at >> 16);
-                const int next = tu < src.w - 1 ? 1 : 0;
-                const auto kx = static_cast<Uint32>((at >> 8) & 0xFF);
-                const Uint32 s = mix(mix(r0[tu], r0[tu + next], kx), mix(r1[tu], r1[tu + next], kx), ky);
-                pixel(row[x], s, paint);
+            const Uint32* r0 = base + static_cast<std::ptrdiff_t>(tv) * page.pitch;
+            const Uint32* line = r0;
+            if (ky != 0 && tv < src.h - 1) {
+                for (int i = 0; i < src.w; ++i) blended[static_cast<std::size_t>(i)] = mix(r0[i], r0[i + page.pitch], ky);
+                line = blended.data();
+            }
+            Uint32* row = out.pixels + static_cast<std::ptrdiff_t>(y) * out.pitch + l;
+            for (const Column& c : columns) {
+                const Uint32 p = line[c.a], q = line[c.b];
+                pixel(*row++, p == q ? p : mix(p, q, c.k), paint);
             }
         }
     });
