@@ -37,44 +37,6 @@ std::vector<std::string> textLines(const std::string& s) {
     return lines;
 }
 
-// `to` (toW x toH, `toPitch` pixels a row) filled with `from` (fromW x fromH, rows packed) turned
-// clockwise by `angle` degrees about both centres, each pixel the blend of the four nearest.
-void turnPixels(const Uint32* from, int fromW, int fromH, Uint32* to, int toPitch, int toW, int toH, double angle) {
-    const double c = engine::dcos(angle), s = engine::dsin(angle);
-    constexpr double kOne = 65536;  // source positions in 16.16 fixed point
-    const auto stepX = static_cast<std::int32_t>(std::lround(c * kOne)), stepY = static_cast<std::int32_t>(std::lround(-s * kOne));
-    const std::int32_t maxX = (fromW - 2) << 16, maxY = (fromH - 2) << 16;
-    // a + (b - a) * k / 256 on every colour channel; red and blue side by side in one multiply, their
-    // borrows kept inside their own lanes by the mask.
-    const auto mix = [](Uint32 a, Uint32 b, Uint32 k) {
-        const Uint32 ar = a & 0xFF00FF, ag = a & 0x00FF00;
-        const Uint32 rb = (ar + ((((b & 0xFF00FF) - ar) * k) >> 8)) & 0xFF00FF;
-        const Uint32 g = (ag + ((((b & 0x00FF00) - ag) * k) >> 8)) & 0x00FF00;
-        return rb | g;
-    };
-    const auto sample = [&](std::int32_t u, std::int32_t v) {
-        const Uint32* p = from + static_cast<std::size_t>(v >> 16) * static_cast<std::size_t>(fromW) + (u >> 16);
-        const auto kx = static_cast<Uint32>((u >> 8) & 0xFF), ky = static_cast<Uint32>((v >> 8) & 0xFF);
-        return 0xFF000000u | mix(mix(p[0], p[1], kx), mix(p[fromW], p[fromW + 1], kx), ky);
-    };
-    for (int y = 0; y < toH; ++y) {
-        // The source point of this row's first pixel centre, less half a pixel for the filtering.
-        const double dx = 0.5 - toW / 2.0, dy = y + 0.5 - toH / 2.0;
-        auto u = static_cast<std::int32_t>(std::lround((dx * c + dy * s + fromW / 2.0 - 0.5) * kOne));
-        auto v = static_cast<std::int32_t>(std::lround((-dx * s + dy * c + fromH / 2.0 - 0.5) * kOne));
-        Uint32* out = to + static_cast<std::ptrdiff_t>(y) * toPitch;
-        const std::int64_t lastU = u + static_cast<std::int64_t>(stepX) * (toW - 1);
-        const std::int64_t lastV = v + static_cast<std::int64_t>(stepY) * (toW - 1);
-        const auto inside = [&](std::int64_t a, std::int64_t limit) { return a >= 0 && a <= limit; };
-        if (inside(u, maxX) && inside(v, maxY) && inside(lastU, maxX) && inside(lastV, maxY)) {
-            for (int x = 0; x < toW; ++x, u += stepX, v += stepY) out[x] = sample(u, v);
-        } else {
-            for (int x = 0; x < toW; ++x, u += stepX, v += stepY)
-                out[x] = sample(std::clamp(u, 0, maxX), std::clamp(v, 0, maxY));
-        }
-    }
-}
-
 }  // namespace
 
 PortPlacement fitPort(double portW, double portH, int outW, int outH) {
@@ -290,14 +252,16 @@ bool DrawListRenderer::turnedRoom(const engine::DrawList& list, const Mapping& t
         canvasH_ = std::max(canvasH_, h);
         canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, canvasW_, canvasH_);
     }
-    if (!turned_ || turnedW_ != clip.w || turnedH_ != clip.h) {
+    // The turned canvas goes straight onto the output's pixels where it can, else through a texture.
+    const bool direct = out_.pixels && clip.x >= 0 && clip.y >= 0 && clip.x + clip.w <= out_.w && clip.y + clip.h <= out_.h;
+    if (!direct && (!turned_ || turnedW_ != clip.w || turnedH_ != clip.h)) {
         if (turned_) SDL_DestroyTexture(turned_);
         turnedW_ = clip.w;
         turnedH_ = clip.h;
         turned_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, clip.w, clip.h);
         if (turned_) SDL_SetTextureBlendMode(turned_, SDL_BLENDMODE_NONE);
     }
-    if (!canvas_ || !turned_ || SDL_SetRenderTarget(renderer_, canvas_) != 0) {
+    if (!canvas_ || (!direct && !turned_) || SDL_SetRenderTarget(renderer_, canvas_) != 0) {
         software_ = false;  // no canvases here: pictures are turned one by one
         return false;
     }
@@ -331,10 +295,17 @@ bool DrawListRenderer::turnedRoom(const engine::DrawList& list, const Mapping& t
     SDL_SetRenderTarget(renderer_, nullptr);
     port_ = port;
     out_ = out;
+    if (!read) return true;
+    const PagePixels from{canvasPixels_.data(), w};
+    if (direct) {
+        turnCanvas(from, w, h, {out_.pixels + static_cast<std::ptrdiff_t>(clip.y) * out_.pitch + clip.x, out_.pitch, clip.w, clip.h},
+                   turned.angle);
+        return true;
+    }
     void* pixels = nullptr;
     int pitch = 0;
-    if (!read || SDL_LockTexture(turned_, nullptr, &pixels, &pitch) != 0) return true;
-    turnPixels(canvasPixels_.data(), w, h, static_cast<Uint32*>(pixels), pitch / 4, clip.w, clip.h, turned.angle);
+    if (SDL_LockTexture(turned_, nullptr, &pixels, &pitch) != 0) return true;
+    turnCanvas(from, w, h, {static_cast<Uint32*>(pixels), pitch / 4, clip.w, clip.h}, turned.angle);
     SDL_UnlockTexture(turned_);
     SDL_RenderSetClipRect(renderer_, &clip);
     SDL_RenderCopy(renderer_, turned_, nullptr, &clip);

@@ -8,6 +8,10 @@
 
 #include "engine/geometry.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace sdl {
 
 namespace {
@@ -212,6 +216,59 @@ void drawStretched(const PixelRows& out, const SDL_Rect& clip, const PagePixels&
             }
         }
     });
+}
+
+namespace {
+
+// The four source pixels about a 16.16 position, blended by its fractions; opaque.
+#if defined(__SSE2__)
+// Each channel widened to 16 bits, with 7-bit weights so that the products stay signed 16-bit.
+inline Uint32 filtered(const Uint32* p, int pitch, std::int32_t u, std::int32_t v) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
+    const __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + pitch)), zero);
+    const __m128i ky = _mm_set1_epi16(static_cast<short>((v >> 9) & 0x7F));
+    const __m128i kx = _mm_set1_epi16(static_cast<short>((u >> 9) & 0x7F));
+    const __m128i down = _mm_add_epi16(top, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(bottom, top), ky), 7));
+    const __m128i right = _mm_unpackhi_epi64(down, down);
+    const __m128i across = _mm_add_epi16(down, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(right, down), kx), 7));
+    return static_cast<Uint32>(_mm_cvtsi128_si32(_mm_packus_epi16(across, across))) | 0xFF000000u;
+}
+#else
+inline Uint32 filtered(const Uint32* p, int pitch, std::int32_t u, std::int32_t v) {
+    const auto kx = static_cast<Uint32>((u >> 8) & 0xFF), ky = static_cast<Uint32>((v >> 8) & 0xFF);
+    return 0xFF000000u | mix(mix(p[0], p[1], kx), mix(p[pitch], p[pitch + 1], kx), ky);
+}
+#endif
+
+}  // namespace
+
+void turnCanvas(const PagePixels& from, int fromW, int fromH, const PixelRows& to, double angle) {
+    if (fromW < 2 || fromH < 2 || !from.pixels || !to.pixels) return;
+    const double c = engine::dcos(angle), s = engine::dsin(angle);
+    const auto stepX = static_cast<std::int32_t>(std::lround(c * kOne)), stepY = static_cast<std::int32_t>(std::lround(-s * kOne));
+    const std::int32_t maxX = (fromW - 2) << 16, maxY = (fromH - 2) << 16;
+    const auto at = [&](std::int32_t u, std::int32_t v) {
+        return from.pixels + static_cast<std::ptrdiff_t>(v >> 16) * from.pitch + (u >> 16);
+    };
+    for (int y = 0; y < to.h; ++y) {
+        // The source point of this row's first pixel centre, less half a pixel for the filtering.
+        const double dx = 0.5 - to.w / 2.0, dy = y + 0.5 - to.h / 2.0;
+        auto u = static_cast<std::int32_t>(std::lround((dx * c + dy * s + fromW / 2.0 - 0.5) * kOne));
+        auto v = static_cast<std::int32_t>(std::lround((-dx * s + dy * c + fromH / 2.0 - 0.5) * kOne));
+        Uint32* out = to.pixels + static_cast<std::ptrdiff_t>(y) * to.pitch;
+        const std::int64_t lastU = u + static_cast<std::int64_t>(stepX) * (to.w - 1);
+        const std::int64_t lastV = v + static_cast<std::int64_t>(stepY) * (to.w - 1);
+        const auto inside = [&](std::int64_t a, std::int64_t limit) { return a >= 0 && a <= limit; };
+        if (inside(u, maxX) && inside(v, maxY) && inside(lastU, maxX) && inside(lastV, maxY)) {
+            for (int x = 0; x < to.w; ++x, u += stepX, v += stepY) out[x] = filtered(at(u, v), from.pitch, u, v);
+        } else {
+            for (int x = 0; x < to.w; ++x, u += stepX, v += stepY) {
+                const std::int32_t cu = std::clamp(u, 0, maxX), cv = std::clamp(v, 0, maxY);
+                out[x] = filtered(at(cu, cv), from.pitch, cu, cv);
+            }
+        }
+    }
 }
 
 }  // namespace sdl
