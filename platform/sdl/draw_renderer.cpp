@@ -173,6 +173,14 @@ bool DrawListRenderer::spansCanDraw(SDL_Texture* texture, PagePixels& page, Pain
     return true;
 }
 
+void DrawListRenderer::fillOutput(const engine::DrawCommand& c, const SDL_Rect& whole) {
+    const SDL_Color col = sdlColour(c.colour, c.alpha);
+    // The software renderer has no subtraction: it blends, as SDL's fill does there.
+    const PixelBlend blend = c.blend == engine::Blend::Add ? PixelBlend::Add : PixelBlend::Over;
+    SDL_RenderFlush(renderer_);
+    fillRect(out_, portRect(), whole, c.colour & 0xFFFFFF, col.a, blend);
+}
+
 SDL_Rect DrawListRenderer::portRect() const {
     return {static_cast<int>(port_.x), static_cast<int>(port_.y), static_cast<int>(port_.w), static_cast<int>(port_.h)};
 }
@@ -289,7 +297,18 @@ bool DrawListRenderer::turnedRoom(const engine::DrawList& list, const Mapping& t
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_RenderFillRect(renderer_, &canvas);
     }
-    draw(list.commands.begin(), overlay, m);
+    // Shades over the whole room at the end of its list (a darkening) are the same turned or not:
+    // they go over the turned port, not over the larger canvas.
+    auto shades = overlay;
+    const engine::Rect seen = m.visible();
+    while (shades != list.commands.begin()) {
+        const engine::DrawCommand& r = *std::prev(shades);
+        if (r.type != engine::DrawCommand::Type::Rect || r.outline || r.screen || std::min(r.x, r.x2) > seen.left ||
+            std::max(r.x, r.x2) < seen.right || std::min(r.y, r.y2) > seen.top || std::max(r.y, r.y2) < seen.bottom)
+            break;
+        --shades;
+    }
+    draw(list.commands.begin(), shades, m);
     canvasPixels_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
     const bool read = SDL_RenderReadPixels(renderer_, &canvas, SDL_PIXELFORMAT_ARGB8888, canvasPixels_.data(), w * 4) == 0;
     SDL_SetRenderTarget(renderer_, nullptr);
@@ -300,15 +319,23 @@ bool DrawListRenderer::turnedRoom(const engine::DrawList& list, const Mapping& t
     if (direct) {
         turnCanvas(from, w, h, {out_.pixels + static_cast<std::ptrdiff_t>(clip.y) * out_.pitch + clip.x, out_.pitch, clip.w, clip.h},
                    turned.angle);
-        return true;
+    } else {
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(turned_, nullptr, &pixels, &pitch) != 0) return true;
+        turnCanvas(from, w, h, {static_cast<Uint32*>(pixels), pitch / 4, clip.w, clip.h}, turned.angle);
+        SDL_UnlockTexture(turned_);
+        SDL_RenderSetClipRect(renderer_, &clip);
+        SDL_RenderCopy(renderer_, turned_, nullptr, &clip);
     }
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(turned_, nullptr, &pixels, &pitch) != 0) return true;
-    turnCanvas(from, w, h, {static_cast<Uint32*>(pixels), pitch / 4, clip.w, clip.h}, turned.angle);
-    SDL_UnlockTexture(turned_);
-    SDL_RenderSetClipRect(renderer_, &clip);
-    SDL_RenderCopy(renderer_, turned_, nullptr, &clip);
+    for (auto it = shades; it != overlay; ++it) {
+        if (direct) {
+            fillOutput(*it, clip);
+        } else {
+            setDrawColour(*it);
+            SDL_RenderFillRect(renderer_, &clip);
+        }
+    }
     return true;
 }
 
@@ -522,9 +549,16 @@ void DrawListRenderer::rect(const engine::DrawCommand& c, const Mapping& m) {
         return;
     }
     if (std::fmod(m.turn(), 360.0) == 0) {
+        const SDL_FRect r{corners[0].x, corners[0].y, corners[2].x - corners[0].x, corners[2].y - corners[0].y};
+        if (out_.pixels) {
+            // Onto the output's pixels, on the whole pixels SDL's software fill would cover.
+            const SDL_Rect whole{static_cast<int>(r.x), static_cast<int>(r.y), std::max(1, static_cast<int>(r.w)),
+                                 std::max(1, static_cast<int>(r.h))};
+            fillOutput(c, whole);
+            return;
+        }
         // Upright rectangles take the renderer's own fill, which blends alike on every renderer.
         setDrawColour(c);
-        const SDL_FRect r{corners[0].x, corners[0].y, corners[2].x - corners[0].x, corners[2].y - corners[0].y};
         SDL_RenderFillRectF(renderer_, &r);
         return;
     }

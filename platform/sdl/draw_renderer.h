@@ -71,6 +71,8 @@ private:
     // spans can draw them; SDL's queued drawing is done first, so that they land over it.
     bool spansCanDraw(SDL_Texture* texture, PagePixels& page, PaintMode& paint);
     [[nodiscard]] SDL_Rect portRect() const;
+    // The command's colour over the whole pixels of `whole` (inside the port), on the output's pixels.
+    void fillOutput(const engine::DrawCommand& c, const SDL_Rect& whole);
     // True when the command is a background that leaves nothing of what is beneath it to be seen.
     bool coversPort(const engine::DrawCommand& c);
     void setBlend(SDL_Texture* texture, engine::Blend blend);

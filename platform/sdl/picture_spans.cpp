@@ -218,6 +218,55 @@ void drawStretched(const PixelRows& out, const SDL_Rect& clip, const PagePixels&
     });
 }
 
+void fillRect(const PixelRows& out, const SDL_Rect& clip, const SDL_Rect& rect, Uint32 colour, Uint8 alpha,
+              PixelBlend blend) {
+    const SDL_Rect box = within(clip, out);
+    const int l = std::max(box.x, rect.x), t = std::max(box.y, rect.y);
+    const int r = std::min(box.x + box.w, rect.x + rect.w), b = std::min(box.y + box.h, rect.y + rect.h);
+    if (l >= r || t >= b || alpha == 0 || !out.pixels) return;
+    const Uint32 s = (static_cast<Uint32>(alpha) << 24) | (colour & 0xFFFFFF);
+    const PaintMode paint{255, 255, 255, 255, blend};
+    const auto scalar = [&](Uint32* row, int from, int to) {
+        withPut(paint, [&](auto pixel) {
+            for (int x = from; x < to; ++x) pixel(row[x], s, paint);
+        });
+    };
+#if defined(__SSE2__)
+    // Four pixels at once, each channel widened to 16 bits.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i weight = _mm_set1_epi16(alpha), rest = _mm_set1_epi16(static_cast<short>(255 - alpha));
+    // Over: the colour's share (alpha's own channel at full), plus a half for the rounding.
+    const __m128i full = _mm_set1_epi32(static_cast<int>(0xFF000000u | (colour & 0xFFFFFF)));
+    const __m128i share = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(full, zero), weight), _mm_set1_epi16(128));
+    // Add: the colour weighted by its alpha, alpha's own channel left as it is.
+    const Uint32 added = (div255(((colour >> 8) & 0xFF) * alpha) << 8) | div255((colour & kLanes) * alpha);
+    const __m128i plus = _mm_set1_epi32(static_cast<int>(added));
+    for (int y = t; y < b; ++y) {
+        Uint32* row = out.pixels + static_cast<std::ptrdiff_t>(y) * out.pitch;
+        int x = l;
+        if (blend == PixelBlend::Over) {
+            for (; x + 4 <= r; x += 4) {
+                auto* at = reinterpret_cast<__m128i*>(row + x);
+                const __m128i d = _mm_loadu_si128(at);
+                // (d * (255 - a) + c * a + 128) * 257 >> 16: divided by 255, rounded.
+                const __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), rest), share);
+                const __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), rest), share);
+                const __m128i k = _mm_set1_epi16(257);
+                _mm_storeu_si128(at, _mm_packus_epi16(_mm_mulhi_epu16(lo, k), _mm_mulhi_epu16(hi, k)));
+            }
+        } else if (blend == PixelBlend::Add) {
+            for (; x + 4 <= r; x += 4) {
+                auto* at = reinterpret_cast<__m128i*>(row + x);
+                _mm_storeu_si128(at, _mm_adds_epu8(_mm_loadu_si128(at), plus));
+            }
+        }
+        scalar(row, x, r);
+    }
+#else
+    for (int y = t; y < b; ++y) scalar(out.pixels + static_cast<std::ptrdiff_t>(y) * out.pitch, l, r);
+#endif
+}
+
 namespace {
 
 // The four source pixels about a 16.16 position, blended by its fractions; opaque.

@@ -52,6 +52,11 @@ void drawTurned(const PixelRows& out, const SDL_Rect& clip, const PagePixels& pa
 void drawStretched(const PixelRows& out, const SDL_Rect& clip, const PagePixels& page, const SDL_Rect& src,
                    const SDL_Rect& dst, const PaintMode& paint, bool mirrorX = false, bool mirrorY = false);
 
+// The whole pixels of `rect` (inside `clip`) painted with one colour (0xRRGGBB) at `alpha`, blended
+// or added as SDL's fill blends them.
+void fillRect(const PixelRows& out, const SDL_Rect& clip, const SDL_Rect& rect, Uint32 colour, Uint8 alpha,
+              PixelBlend blend);
+
 // `to` filled with `from` (fromW x fromH) turned clockwise by `angle` degrees about both centres,
 // each pixel the blend of the four nearest, opaque: a turned view's canvas onto the port.
 void turnCanvas(const PagePixels& from, int fromW, int fromH, const PixelRows& to, double angle);
