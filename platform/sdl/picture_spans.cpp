@@ -102,6 +102,59 @@ void withPut(const PaintMode& paint, Body&& body) {
 
 constexpr double kOne = 65536;  // source positions in 16.16 fixed point
 
+// `n` source pixels onto `n` output pixels, painted as `paint` says: four at a time, each channel
+// widened to 16 bits, where the processor has the lanes for it (the same sums, rounded alike).
+void paintRow(Uint32* d, const Uint32* s, int n, const PaintMode& paint) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128), third = _mm_set1_epi16(257);
+    const __m128i alphas = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i alphaLanes = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    const __m128i colourLanes = _mm_set_epi16(0, 255, 255, 255, 0, 255, 255, 255);
+    const __m128i mod = _mm_set_epi16(paint.a, paint.r, paint.g, paint.b, paint.a, paint.r, paint.g, paint.b);
+    const bool tint = paint.r != 255 || paint.g != 255 || paint.b != 255 || paint.a != 255;
+    // x / 255, rounded, for x up to 255 x 255 (+ 127).
+    const auto div = [&](__m128i x) { return _mm_mulhi_epu16(_mm_add_epi16(x, half), third); };
+    const auto widen = [&](__m128i x, bool high) { return high ? _mm_unpackhi_epi8(x, zero) : _mm_unpacklo_epi8(x, zero); };
+    for (; i + 4 <= n; i += 4) {
+        const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        // Nothing to paint where all four are clear (modulation keeps them clear).
+        if (paint.blend != PixelBlend::Copy &&
+            _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(source, alphas), zero)) == 0xFFFF)
+            continue;
+        auto* at = reinterpret_cast<__m128i*>(d + i);
+        const __m128i out = _mm_loadu_si128(at);
+        __m128i halves[2];
+        for (int h = 0; h < 2; ++h) {
+            __m128i src = widen(source, h == 1);
+            if (tint) src = div(_mm_mullo_epi16(src, mod));
+            if (paint.blend == PixelBlend::Copy) {
+                halves[h] = src;
+                continue;
+            }
+            // Each pixel's alpha in all four of its lanes.
+            const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+            const __m128i dst = widen(out, h == 1);
+            if (paint.blend == PixelBlend::Add) {
+                // The colour weighted by its alpha, the output's alpha left as it is.
+                halves[h] = _mm_add_epi16(dst, _mm_and_si128(div(_mm_mullo_epi16(src, a)), colourLanes));
+            } else {
+                // Over: the colour by its alpha plus the output by what is left; alpha likewise, its
+                // own channel taken at full.
+                const __m128i full = _mm_or_si128(_mm_and_si128(src, colourLanes), alphaLanes);
+                const __m128i rest = _mm_sub_epi16(_mm_set1_epi16(255), a);
+                halves[h] = div(_mm_add_epi16(_mm_mullo_epi16(full, a), _mm_mullo_epi16(dst, rest)));
+            }
+        }
+        _mm_storeu_si128(at, _mm_packus_epi16(halves[0], halves[1]));
+    }
+#endif
+    if (i < n)
+        withPut(paint, [&](auto pixel) {
+            for (; i < n; ++i) pixel(d[i], s[i], paint);
+        });
+}
+
 }  // namespace
 
 void drawTurned(const PixelRows& out, const SDL_Rect& clip, const PagePixels& page, const TurnedPicture& p,
@@ -135,7 +188,9 @@ void drawTurned(const PixelRows& out, const SDL_Rect& clip, const PagePixels& pa
     const Uint32* base = page.pixels + static_cast<std::ptrdiff_t>(src.y) * page.pitch + src.x;
     const int lastU = src.w - 1, lastV = src.h - 1;
     const auto du = static_cast<std::int32_t>(std::lround(uX * kOne)), dv = static_cast<std::int32_t>(std::lround(vX * kOne));
-    withPut(paint, [&](auto pixel) {
+    thread_local std::vector<Uint32> samples;
+    samples.resize(static_cast<std::size_t>(std::max(0.0, x1 - x0)));
+    {
         for (int y = y0; y < y1; ++y) {
             // This row's source positions at its pixel centres: a + step * x.
             const double a = uX * 0.5 + uY * (y + 0.5) + u0, b = vX * 0.5 + vY * (y + 0.5) + v0;
@@ -159,12 +214,14 @@ void drawTurned(const PixelRows& out, const SDL_Rect& clip, const PagePixels& pa
             auto v = static_cast<std::int32_t>(std::lround((b + vX * from) * kOne));
             Uint32* row = out.pixels + static_cast<std::ptrdiff_t>(y) * out.pitch;
             // Rounding can take the span's last position a hair outside: held at the edge.
+            Uint32* sample = samples.data();
             for (int x = from; x < to; ++x, u += du, v += dv) {
                 const int tu = std::clamp(u >> 16, 0, lastU), tv = std::clamp(v >> 16, 0, lastV);
-                pixel(row[x], base[static_cast<std::ptrdiff_t>(tv) * page.pitch + tu], paint);
+                *sample++ = base[static_cast<std::ptrdiff_t>(tv) * page.pitch + tu];
             }
+            paintRow(row + from, samples.data(), to - from, paint);
         }
-    });
+    }
 }
 
 void drawStretched(const PixelRows& out, const SDL_Rect& clip, const PagePixels& page, const SDL_Rect& src,
@@ -198,7 +255,9 @@ void drawStretched(const PixelRows& out, const SDL_Rect& clip, const PagePixels&
         columns[static_cast<std::size_t>(x - l)] = {tu, std::min(tu + 1, src.w - 1), static_cast<Uint32>((at >> 8) & 0xFF)};
     }
     blended.resize(static_cast<std::size_t>(src.w));
-    withPut(paint, [&](auto pixel) {
+    thread_local std::vector<Uint32> samples;
+    samples.resize(static_cast<std::size_t>(r - l));
+    {
         for (int y = t; y < b; ++y) {
             const std::int64_t v = position(y - dst.y, stepY, lastV, mirrorY);
             const auto tv = static_cast<int>(v >> 16);
@@ -209,13 +268,14 @@ void drawStretched(const PixelRows& out, const SDL_Rect& clip, const PagePixels&
                 for (int i = 0; i < src.w; ++i) blended[static_cast<std::size_t>(i)] = mix(r0[i], r0[i + page.pitch], ky);
                 line = blended.data();
             }
-            Uint32* row = out.pixels + static_cast<std::ptrdiff_t>(y) * out.pitch + l;
+            Uint32* sample = samples.data();
             for (const Column& c : columns) {
                 const Uint32 p = line[c.a], q = line[c.b];
-                pixel(*row++, p == q ? p : mix(p, q, c.k), paint);
+                *sample++ = p == q ? p : mix(p, q, c.k);
             }
+            paintRow(out.pixels + static_cast<std::ptrdiff_t>(y) * out.pitch + l, samples.data(), r - l, paint);
         }
-    });
+    }
 }
 
 void fillRect(const PixelRows& out, const SDL_Rect& clip, const SDL_Rect& rect, Uint32 colour, Uint8 alpha,
