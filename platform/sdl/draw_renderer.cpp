@@ -431,11 +431,13 @@ void DrawListRenderer::copyUpright(SDL_Texture* texture, SDL_Rect src, SDL_FRect
     }
     PagePixels page;
     PaintMode paint;
-    if ((flip != SDL_FLIP_NONE || static_cast<int>(dst.w) != src.w || static_cast<int>(dst.h) != src.h) &&
-        spansCanDraw(texture, page, paint)) {
-        // Stretched or mirrored, on whole pixels as SDL's software renderer puts a copy's rectangle.
+    if (spansCanDraw(texture, page, paint)) {
+        // On whole pixels, as SDL's software renderer puts a copy's rectangle.
         const SDL_Rect whole{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
-        drawStretched(out_, portRect(), page, src, whole, paint, mirrorX, mirrorY);
+        if (flip == SDL_FLIP_NONE && whole.w == src.w && whole.h == src.h)
+            drawAtSize(out_, portRect(), page, src, whole.x, whole.y, paint);
+        else
+            drawStretched(out_, portRect(), page, src, whole, paint, mirrorX, mirrorY);
         SDL_UnlockTexture(texture);
         return;
     }

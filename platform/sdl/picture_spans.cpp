@@ -102,6 +102,14 @@ void withPut(const PaintMode& paint, Body&& body) {
 
 constexpr double kOne = 65536;  // source positions in 16.16 fixed point
 
+// Whole numbers below and above, without a call into the maths library on every row.
+inline double below(double x) {
+    const auto i = static_cast<double>(static_cast<std::int64_t>(x));
+    return i > x ? i - 1 : i;
+}
+inline double above(double x) { return -below(-x); }
+inline std::int32_t fixed(double x) { return static_cast<std::int32_t>(below(x * kOne + 0.5)); }
+
 // `n` source pixels onto `n` output pixels, painted as `paint` says: four at a time, each channel
 // widened to 16 bits, where the processor has the lanes for it (the same sums, rounded alike).
 void paintRow(Uint32* d, const Uint32* s, int n, const PaintMode& paint) {
@@ -187,7 +195,7 @@ void drawTurned(const PixelRows& out, const SDL_Rect& clip, const PagePixels& pa
     if (y0 >= y1 || x0 >= x1) return;
     const Uint32* base = page.pixels + static_cast<std::ptrdiff_t>(src.y) * page.pitch + src.x;
     const int lastU = src.w - 1, lastV = src.h - 1;
-    const auto du = static_cast<std::int32_t>(std::lround(uX * kOne)), dv = static_cast<std::int32_t>(std::lround(vX * kOne));
+    const std::int32_t du = fixed(uX), dv = fixed(vX);
     thread_local std::vector<Uint32> samples;
     samples.resize(static_cast<std::size_t>(std::max(0.0, x1 - x0)));
     {
@@ -203,25 +211,44 @@ void drawTurned(const PixelRows& out, const SDL_Rect& clip, const PagePixels& pa
                 }
                 double from = -at / step, to = (size - at) / step;
                 if (step < 0) std::swap(from, to);
-                lo = std::max(lo, std::ceil(from));
-                hi = std::min(hi, std::ceil(to));
+                lo = std::max(lo, above(from));
+                hi = std::min(hi, above(to));
             };
             inside(a, uX, src.w);
             inside(b, vX, src.h);
             if (lo >= hi) continue;
             const int from = static_cast<int>(lo), to = static_cast<int>(hi);
-            auto u = static_cast<std::int32_t>(std::lround((a + uX * from) * kOne));
-            auto v = static_cast<std::int32_t>(std::lround((b + vX * from) * kOne));
+            std::int32_t u = fixed(a + uX * from), v = fixed(b + vX * from);
             Uint32* row = out.pixels + static_cast<std::ptrdiff_t>(y) * out.pitch;
-            // Rounding can take the span's last position a hair outside: held at the edge.
             Uint32* sample = samples.data();
-            for (int x = from; x < to; ++x, u += du, v += dv) {
-                const int tu = std::clamp(u >> 16, 0, lastU), tv = std::clamp(v >> 16, 0, lastV);
-                *sample++ = base[static_cast<std::ptrdiff_t>(tv) * page.pitch + tu];
+            // Rounding can take the span's first or last position a hair outside: then every
+            // position is held at the edge, else (the positions run straight) none need be.
+            const std::int64_t endU = u + static_cast<std::int64_t>(du) * (to - from - 1);
+            const std::int64_t endV = v + static_cast<std::int64_t>(dv) * (to - from - 1);
+            const auto inRange = [](std::int64_t at, int last) { return at >= 0 && (at >> 16) <= last; };
+            if (inRange(u, lastU) && inRange(endU, lastU) && inRange(v, lastV) && inRange(endV, lastV)) {
+                for (int x = from; x < to; ++x, u += du, v += dv)
+                    *sample++ = base[static_cast<std::ptrdiff_t>(v >> 16) * page.pitch + (u >> 16)];
+            } else {
+                for (int x = from; x < to; ++x, u += du, v += dv) {
+                    const int tu = std::clamp(u >> 16, 0, lastU), tv = std::clamp(v >> 16, 0, lastV);
+                    *sample++ = base[static_cast<std::ptrdiff_t>(tv) * page.pitch + tu];
+                }
             }
             paintRow(row + from, samples.data(), to - from, paint);
         }
     }
+}
+
+void drawAtSize(const PixelRows& out, const SDL_Rect& clip, const PagePixels& page, const SDL_Rect& src, int x, int y,
+                const PaintMode& paint) {
+    if (src.w <= 0 || src.h <= 0 || !page.pixels || !out.pixels) return;
+    const SDL_Rect box = within(clip, out);
+    const int l = std::max(box.x, x), t = std::max(box.y, y);
+    const int r = std::min(box.x + box.w, x + src.w), b = std::min(box.y + box.h, y + src.h);
+    for (int row = t; row < b; ++row)
+        paintRow(out.pixels + static_cast<std::ptrdiff_t>(row) * out.pitch + l,
+                 page.pixels + static_cast<std::ptrdiff_t>(src.y + row - y) * page.pitch + src.x + (l - x), r - l, paint);
 }
 
 void drawStretched(const PixelRows& out, const SDL_Rect& clip, const PagePixels& page, const SDL_Rect& src,

@@ -46,6 +46,10 @@ struct TurnedPicture {
 void drawTurned(const PixelRows& out, const SDL_Rect& clip, const PagePixels& page, const TurnedPicture& p,
                 const PaintMode& paint);
 
+// `src` at its own size with its corner at (x, y), painted; only `clip` is written.
+void drawAtSize(const PixelRows& out, const SDL_Rect& clip, const PagePixels& page, const SDL_Rect& src, int x, int y,
+                const PaintMode& paint);
+
 // `src` stretched upright over the whole pixels of `dst` (mirrored across its width or height as
 // asked), filtered between the four nearest source pixels as SDL's linear stretch does (the edges
 // held), then blended; only `clip` is written.
