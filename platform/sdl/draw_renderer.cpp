@@ -230,7 +230,7 @@ void DrawListRenderer::render(const engine::DrawList& list, const PortPlacement&
 }
 
 void DrawListRenderer::draw(Commands from, Commands to, Mapping& m) {
-    for (auto it = from; it != to; ++it) {
+    for (auto it = from; it != to && !(ownCanvas_ && spoiled_); ++it) {
         const engine::DrawCommand& c = *it;
         m.screen = c.screen;
         switch (c.type) {
@@ -254,25 +254,6 @@ bool DrawListRenderer::turnedRoom(const engine::DrawList& list, const Mapping& t
     // Two pixels beyond the turned port's corners on every side, for the filtering at its edges.
     const int w = static_cast<int>(std::ceil(clip.w * c + clip.h * s)) + 4;
     const int h = static_cast<int>(std::ceil(clip.w * s + clip.h * c)) + 4;
-    if (!canvas_ || canvasW_ < w || canvasH_ < h) {
-        if (canvas_) SDL_DestroyTexture(canvas_);
-        canvasW_ = std::max(canvasW_, w);
-        canvasH_ = std::max(canvasH_, h);
-        canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, canvasW_, canvasH_);
-    }
-    // The turned canvas goes straight onto the output's pixels where it can, else through a texture.
-    const bool direct = out_.pixels && clip.x >= 0 && clip.y >= 0 && clip.x + clip.w <= out_.w && clip.y + clip.h <= out_.h;
-    if (!direct && (!turned_ || turnedW_ != clip.w || turnedH_ != clip.h)) {
-        if (turned_) SDL_DestroyTexture(turned_);
-        turnedW_ = clip.w;
-        turnedH_ = clip.h;
-        turned_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, clip.w, clip.h);
-        if (turned_) SDL_SetTextureBlendMode(turned_, SDL_BLENDMODE_NONE);
-    }
-    if (!canvas_ || (!direct && !turned_) || SDL_SetRenderTarget(renderer_, canvas_) != 0) {
-        software_ = false;  // no canvases here: pictures are turned one by one
-        return false;
-    }
     // The same room around the same centre, upright, over the canvas.
     Mapping m = turned;
     m.angle = 0;
@@ -285,18 +266,6 @@ bool DrawListRenderer::turnedRoom(const engine::DrawList& list, const Mapping& t
     m.vy = turned.vy + turned.vh / 2 - m.vh / 2;
     m.pw = w / turned.place.pixels;
     m.ph = h / turned.place.pixels;
-    const SDL_Rect canvas{0, 0, w, h};
-    const SDL_FRect port = port_;
-    port_ = {0, 0, static_cast<float>(w), static_cast<float>(h)};
-    SDL_RenderSetClipRect(renderer_, &canvas);
-    const PixelRows out = out_;
-    out_ = {};  // the canvas is a texture: SDL draws onto it
-    if (!covered) {
-        const SDL_Color bg = sdlColour(list.clearColour, 1);
-        SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_RenderFillRect(renderer_, &canvas);
-    }
     // Shades over the whole room at the end of its list (a darkening) are the same turned or not:
     // they go over the turned port, not over the larger canvas.
     auto shades = overlay;
@@ -308,13 +277,28 @@ bool DrawListRenderer::turnedRoom(const engine::DrawList& list, const Mapping& t
             break;
         --shades;
     }
-    draw(list.commands.begin(), shades, m);
+    const SDL_Rect canvas{0, 0, w, h};
+    const SDL_FRect port = port_;
+    const PixelRows out = out_;
     canvasPixels_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-    const bool read = SDL_RenderReadPixels(renderer_, &canvas, SDL_PIXELFORMAT_ARGB8888, canvasPixels_.data(), w * 4) == 0;
-    SDL_SetRenderTarget(renderer_, nullptr);
-    port_ = port;
-    out_ = out;
-    if (!read) return true;
+    // The turned canvas goes straight onto the output's pixels where it can, else through a texture.
+    const bool direct = out_.pixels && clip.x >= 0 && clip.y >= 0 && clip.x + clip.w <= out_.w && clip.y + clip.h <= out_.h;
+    bool drawn = false;
+    if (direct) {
+        // A canvas of the renderer's own, drawn by its spans and fills alone; if the room holds
+        // something only SDL draws (a line, an outline, the built-in font), SDL's canvas instead.
+        port_ = {0, 0, static_cast<float>(w), static_cast<float>(h)};
+        out_ = {canvasPixels_.data(), w, w, h};
+        ownCanvas_ = true;
+        spoiled_ = false;
+        if (!covered) fillRect(out_, canvas, canvas, list.clearColour & 0xFFFFFF, 255, PixelBlend::Copy);
+        draw(list.commands.begin(), shades, m);
+        ownCanvas_ = false;
+        drawn = !spoiled_;
+        port_ = port;
+        out_ = out;
+    }
+    if (!drawn && !sdlCanvas(list, m, canvas, covered, shades, direct, clip)) return false;
     const PagePixels from{canvasPixels_.data(), w};
     if (direct) {
         turnCanvas(from, w, h, {out_.pixels + static_cast<std::ptrdiff_t>(clip.y) * out_.pitch + clip.x, out_.pitch, clip.w, clip.h},
@@ -337,6 +321,53 @@ bool DrawListRenderer::turnedRoom(const engine::DrawList& list, const Mapping& t
         }
     }
     return true;
+}
+
+// The upright room drawn by SDL onto a target texture and read back into the canvas's pixels.
+bool DrawListRenderer::sdlCanvas(const engine::DrawList& list, Mapping& m, const SDL_Rect& canvas, bool covered,
+                                 Commands shades, bool direct, const SDL_Rect& clip) {
+    const int w = canvas.w, h = canvas.h;
+    if (!canvas_ || canvasW_ < w || canvasH_ < h) {
+        if (canvas_) SDL_DestroyTexture(canvas_);
+        canvasW_ = std::max(canvasW_, w);
+        canvasH_ = std::max(canvasH_, h);
+        canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, canvasW_, canvasH_);
+    }
+    if (!direct && (!turned_ || turnedW_ != clip.w || turnedH_ != clip.h)) {
+        if (turned_) SDL_DestroyTexture(turned_);
+        turnedW_ = clip.w;
+        turnedH_ = clip.h;
+        turned_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, clip.w, clip.h);
+        if (turned_) SDL_SetTextureBlendMode(turned_, SDL_BLENDMODE_NONE);
+    }
+    if (!canvas_ || (!direct && !turned_) || SDL_SetRenderTarget(renderer_, canvas_) != 0) {
+        software_ = false;  // no canvases here: pictures are turned one by one
+        return false;
+    }
+    const SDL_FRect port = port_;
+    port_ = {0, 0, static_cast<float>(w), static_cast<float>(h)};
+    SDL_RenderSetClipRect(renderer_, &canvas);
+    const PixelRows out = out_;
+    out_ = {};  // the canvas is a texture: SDL draws onto it
+    if (!covered) {
+        const SDL_Color bg = sdlColour(list.clearColour, 1);
+        SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(renderer_, &canvas);
+    }
+    draw(list.commands.begin(), shades, m);
+    if (SDL_RenderReadPixels(renderer_, &canvas, SDL_PIXELFORMAT_ARGB8888, canvasPixels_.data(), w * 4) != 0)
+        std::fill(canvasPixels_.begin(), canvasPixels_.end(), 0xFF000000u);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    port_ = port;
+    out_ = out;
+    return true;
+}
+
+bool DrawListRenderer::sdlMayDraw() {
+    if (!ownCanvas_) return true;
+    spoiled_ = true;
+    return false;
 }
 
 void DrawListRenderer::copy(SDL_Texture* texture, SDL_Rect src, SDL_FRect dst, double angle, SDL_FPoint centre,
@@ -400,7 +431,8 @@ void DrawListRenderer::copy(SDL_Texture* texture, SDL_Rect src, SDL_FRect dst, d
             const int a = j * (n + 1) + i, b = a + 1, c = a + n + 2, d = a + n + 1;
             idx.insert(idx.end(), {a, b, c, a, c, d});
         }
-    SDL_RenderGeometry(renderer_, texture, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+    if (sdlMayDraw())
+        SDL_RenderGeometry(renderer_, texture, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
 void DrawListRenderer::copyUpright(SDL_Texture* texture, SDL_Rect src, SDL_FRect dst, int flip) {
@@ -441,6 +473,7 @@ void DrawListRenderer::copyUpright(SDL_Texture* texture, SDL_Rect src, SDL_FRect
         SDL_UnlockTexture(texture);
         return;
     }
+    if (!sdlMayDraw()) return;
     if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer_, texture, &src, &dst);
     else SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
@@ -544,13 +577,15 @@ void DrawListRenderer::background(const engine::DrawCommand& c, const Mapping& m
 void DrawListRenderer::rect(const engine::DrawCommand& c, const Mapping& m) {
     const double l = std::min(c.x, c.x2), r = std::max(c.x, c.x2), t = std::min(c.y, c.y2), b = std::max(c.y, c.y2);
     const std::array<SDL_FPoint, 4> corners{m.map(l, t), m.map(r, t), m.map(r, b), m.map(l, b)};
+    const bool upright = std::fmod(m.turn(), 360.0) == 0;
+    if ((c.outline || !upright || !out_.pixels) && !sdlMayDraw()) return;
     if (c.outline) {
         setDrawColour(c);
         const std::array<SDL_FPoint, 5> loop{corners[0], corners[1], corners[2], corners[3], corners[0]};
         SDL_RenderDrawLinesF(renderer_, loop.data(), static_cast<int>(loop.size()));
         return;
     }
-    if (std::fmod(m.turn(), 360.0) == 0) {
+    if (upright) {
         const SDL_FRect r{corners[0].x, corners[0].y, corners[2].x - corners[0].x, corners[2].y - corners[0].y};
         if (out_.pixels) {
             // Onto the output's pixels, on the whole pixels SDL's software fill would cover.
@@ -577,6 +612,7 @@ void DrawListRenderer::line(const engine::DrawCommand& c, const Mapping& m) {
     if (m.misses(std::min(c.x, c.x2) - pad, std::min(c.y, c.y2) - pad, std::max(c.x, c.x2) + pad,
                  std::max(c.y, c.y2) + pad))
         return;
+    if (!sdlMayDraw()) return;
     setDrawColour(c);
     const SDL_FPoint a = m.map(c.x, c.y), b = m.map(c.x2, c.y2);
     // A thick line is hairlines side by side, one screen pixel apart across its shorter axis, so
@@ -595,6 +631,7 @@ void DrawListRenderer::circle(const engine::DrawCommand& c, const Mapping& m) {
     const double r = std::abs(c.x2);
     if (m.misses(c.x - r - 1, c.y - r - 1, c.x + r + 1, c.y + r + 1)) return;
     if (c.outline) {
+        if (!sdlMayDraw()) return;
         const int n = std::clamp(static_cast<int>(r * std::max(m.sx(), m.sy())), 16, 96);
         std::vector<SDL_FPoint> rim(static_cast<std::size_t>(n) + 1);
         for (int i = 0; i <= n; ++i) {
@@ -619,6 +656,13 @@ void DrawListRenderer::circle(const engine::DrawCommand& c, const Mapping& m) {
         const double half = rx * std::sqrt(1 - dy * dy);
         rows.push_back({static_cast<float>(centre.x - half), static_cast<float>(y), static_cast<float>(2 * half), 1});
     }
+    if (out_.pixels) {
+        // Onto the output's pixels, each row on the whole pixels SDL's software fill would cover.
+        for (const SDL_FRect& r : rows)
+            fillOutput(c, {static_cast<int>(r.x), static_cast<int>(r.y), std::max(1, static_cast<int>(r.w)), 1});
+        return;
+    }
+    if (!sdlMayDraw()) return;
     SDL_RenderFillRectsF(renderer_, rows.data(), static_cast<int>(rows.size()));
 }
 

@@ -50,6 +50,10 @@ private:
     void draw(Commands from, Commands to, Mapping& m);
     bool turnedRoom(const engine::DrawList& list, const Mapping& turned, const SDL_Rect& clip, bool covered,
                     Commands overlay);
+    bool sdlCanvas(const engine::DrawList& list, Mapping& m, const SDL_Rect& canvas, bool covered, Commands shades,
+                   bool direct, const SDL_Rect& clip);
+    // False (and the renderer's own canvas given up) when SDL would draw onto the renderer's own canvas.
+    bool sdlMayDraw();
     void sprite(const engine::DrawCommand& c, const Mapping& m);
     void spritePart(const engine::DrawCommand& c, const Mapping& m);
     void background(const engine::DrawCommand& c, const Mapping& m);
@@ -97,7 +101,9 @@ private:
     int canvasW_ = 0, canvasH_ = 0;
     SDL_Texture* turned_ = nullptr;
     int turnedW_ = 0, turnedH_ = 0;
-    std::vector<Uint32> canvasPixels_;             // the output pixels the port covers, this frame
+    std::vector<Uint32> canvasPixels_;             // the upright room around the port, this frame
+    bool ownCanvas_ = false;                       // drawing onto canvasPixels_ with the spans alone
+    bool spoiled_ = false;                         // ... and something needed SDL
 };
 
 }  // namespace sdl
