@@ -1,5 +1,7 @@
 #include "engine/named_table.h"
 
+#include "engine/json_reader.h"
+
 #include <array>
 #include <cmath>
 #include <fstream>
@@ -37,14 +39,7 @@ long long wholeNumber(const nlohmann::json& value, long long min, long long max,
         if (i < min || i > max) throw outOfRange();
         return i;
     }
-    const double d = value.get<double>();
-    // 2^63 is where long long ends; as a double the largest long long rounds up to it.
-    if (!std::isfinite(d) || d < static_cast<double>(min) || d > static_cast<double>(max) || d >= 0x1p63)
-        throw outOfRange();
-    if (d != std::floor(d)) throw std::runtime_error(std::string(what) + " is not a whole number");
-    const auto i = static_cast<long long>(d);
-    if (i < min || i > max) throw outOfRange();
-    return i;
+    return wholeNumber(value.get<double>(), min, max, what);
 }
 
 long long wholeNumber(const nlohmann::json& row, std::string_view key, long long fallback, long long min, long long max) {

@@ -1,9 +1,9 @@
 #include "engine/path.h"
 
 #include <algorithm>
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <stdexcept>
+
+#include "engine/json_reader.h"
 
 namespace engine {
 
@@ -74,14 +74,22 @@ double Path::directionAt(double distance) const {
 }
 
 void PathLibrary::load(const std::string& file) {
-    const nlohmann::json doc = readJsonFile(file);
-    if (!doc.contains("paths") || !doc["paths"].is_object()) throw std::runtime_error(file + ": has no \"paths\" object");
-    for (const auto& [name, row] : doc["paths"].items()) {
+    const JsonDocument doc = JsonDocument::readFile(file);
+    const JsonValue* paths = doc.root().find("paths");
+    if (!paths || !paths->isObject()) throw std::runtime_error(file + ": has no \"paths\" object");
+    // By name, as a table keyed by name holds them: the numbers the paths get do not hang on the
+    // order the file lists them in.
+    for (const JsonMember* m : paths->membersByKey()) {
+        const std::string name(m->key);
         try {
+            const JsonValue& row = m->value;
+            const JsonValue& points = row.at("points");
+            if (!points.isArray()) throw std::runtime_error("\"points\" is not a list");
             std::vector<Vec2> pts;
-            for (const auto& p : row.at("points")) pts.push_back({p.at(0).get<double>(), p.at(1).get<double>()});
+            pts.reserve(points.items().size());
+            for (const auto& p : points.items()) pts.push_back({p.at(0).number(), p.at(1).number()});
             if (pts.size() < 2) throw std::runtime_error("needs at least two points");
-            add(name, Path(std::move(pts), row.value("smooth", false), row.value("closed", false)));
+            add(name, Path(std::move(pts), row.booleanOr("smooth", false), row.booleanOr("closed", false)));
         } catch (const std::exception& e) {
             throw std::runtime_error(file + ": path \"" + name + "\": " + e.what());
         }

@@ -1,49 +1,60 @@
 #include "engine/room.h"
 
-#include "engine/named_table.h"
-
-#include <fstream>
 #include <limits>
-#include <nlohmann/json.hpp>
 #include <stdexcept>
+
+#include "engine/json_reader.h"
 
 namespace engine {
 
 namespace {
 
-using nlohmann::json;
-
-PropertyValue toValue(const json& p) {
-    const std::string type = p.value("type", "string");
-    const json& v = p.at("value");
-    if (type == "bool") return v.get<bool>();
-    if (type == "int" || type == "float") return v.get<double>();
-    if (v.is_number()) return v.get<double>();
-    if (v.is_boolean()) return v.get<bool>();
-    return v.get<std::string>();
+PropertyValue toValue(const JsonValue& p) {
+    const std::string_view type = p.textOr("type", "string");
+    const JsonValue& v = p.at("value");
+    if (type == "bool") return v.boolean();
+    if (type == "int" || type == "float") return v.number();
+    if (v.isNumber()) return v.number();
+    if (v.isBoolean()) return v.boolean();
+    return std::string(v.text());
 }
 
-std::map<std::string, json> properties(const json& owner) {
-    std::map<std::string, json> out;
-    if (owner.contains("properties"))
-        for (const auto& p : owner["properties"]) out[p.at("name").get<std::string>()] = p.at("value");
-    return out;
-}
+// A map's own properties by name; of two with one name the later stands, as in Tiled.
+class Properties {
+public:
+    explicit Properties(const JsonValue& owner) {
+        const JsonValue* list = owner.find("properties");
+        if (!list) return;
+        if (!list->isArray()) throw std::runtime_error("\"properties\" is not a list");
+        for (const auto& p : list->items()) rows_.push_back({p.textAt("name"), &p.at("value")});
+    }
+    [[nodiscard]] const JsonValue* find(std::string_view name) const {
+        for (auto it = rows_.rbegin(); it != rows_.rend(); ++it)
+            if (it->name == name) return it->value;
+        return nullptr;
+    }
+    // A number or a flag of the right type, the fallback otherwise.
+    [[nodiscard]] double num(std::string_view name, double fallback) const {
+        const JsonValue* v = find(name);
+        return v && v->isNumber() ? v->number() : fallback;
+    }
+    [[nodiscard]] bool flag(std::string_view name, bool fallback) const {
+        const JsonValue* v = find(name);
+        return v && v->isBoolean() ? v->boolean() : fallback;
+    }
 
-double num(const std::map<std::string, json>& props, const std::string& key, double fallback) {
-    auto it = props.find(key);
-    return it != props.end() && it->second.is_number() ? it->second.get<double>() : fallback;
-}
+private:
+    struct Row {
+        std::string_view name;
+        const JsonValue* value;
+    };
+    std::vector<Row> rows_;
+};
 
-bool flag(const std::map<std::string, json>& props, const std::string& key, bool fallback) {
-    auto it = props.find(key);
-    return it != props.end() && it->second.is_boolean() ? it->second.get<bool>() : fallback;
-}
-
-Colour parseColour(const std::string& s) {
+Colour parseColour(std::string_view s) {
     // Tiled writes "#rrggbb" or "#aarrggbb".
     if (s.size() < 7 || s[0] != '#') return kBlack;
-    return static_cast<Colour>(std::stoul(s.substr(s.size() - 6), nullptr, 16));
+    return static_cast<Colour>(std::stoul(std::string(s.substr(s.size() - 6)), nullptr, 16));
 }
 
 }  // namespace
@@ -55,7 +66,25 @@ RoomDef loadRoomFile(const std::string& file, const SpriteLibrary& sprites) {
 }
 
 RoomDef readRoomFile(const std::string& file, const SpriteLibrary& sprites) {
-    const json doc = readJsonFile(file);
+    RoomDef room = readRoomMap(file);
+    resolvePictures(room, sprites);
+    return room;
+}
+
+void resolvePictures(RoomDef& room, const SpriteLibrary& sprites) {
+    for (std::size_t i = 0; i < room.backgrounds.size(); ++i) {
+        BackgroundLayer& b = room.backgrounds[i];
+        if (b.picture.empty()) continue;  // a gap in the layers' numbers (a layer names a picture)
+        b.sprite = sprites.find(b.picture);
+        if (b.sprite == kNoSprite && sprites.size() > 0)
+            throw std::runtime_error(room.file + ": background " + std::to_string(i) + " names an unknown picture \"" +
+                                     b.picture + "\"");
+    }
+}
+
+RoomDef readRoomMap(const std::string& file) {
+    const JsonDocument doc = JsonDocument::readFile(file);
+    const JsonValue& map = doc.root();
     RoomDef room;
     room.file = file;
     auto slash = file.find_last_of('/');
@@ -63,60 +92,76 @@ RoomDef readRoomFile(const std::string& file, const SpriteLibrary& sprites) {
     if (auto dot = base.rfind('.'); dot != std::string::npos) base = base.substr(0, dot);
     room.name = base;
     try {
-        if (doc.value("orientation", "orthogonal") != "orthogonal") throw std::runtime_error("the map is not orthogonal");
-        const auto props = properties(doc);
-        room.width = num(props, "roomWidth", doc.value("width", 0.0) * doc.value("tilewidth", 1.0));
-        room.height = num(props, "roomHeight", doc.value("height", 0.0) * doc.value("tileheight", 1.0));
+        if (!map.isObject()) throw std::runtime_error("the map is not an object");
+        if (map.textOr("orientation", "orthogonal") != "orthogonal") throw std::runtime_error("the map is not orthogonal");
+        const Properties props(map);
+        room.width = props.num("roomWidth", map.numberOr("width", 0.0) * map.numberOr("tilewidth", 1.0));
+        room.height = props.num("roomHeight", map.numberOr("height", 0.0) * map.numberOr("tileheight", 1.0));
         if (room.width <= 0 || room.height <= 0) throw std::runtime_error("the room has no size");
-        if (doc.contains("backgroundcolor")) room.colour = parseColour(doc["backgroundcolor"].get<std::string>());
+        if (map.contains("backgroundcolor")) room.colour = parseColour(map.textAt("backgroundcolor"));
         for (int i = 0; i < 8; ++i) {
             const std::string key = "background" + std::to_string(i);
-            auto it = props.find(key);
-            if (it == props.end()) continue;
+            const JsonValue* picture = props.find(key);
+            if (!picture) continue;
             BackgroundLayer b;
-            b.picture = it->second.get<std::string>();
-            b.sprite = sprites.find(b.picture);
-            if (b.sprite == kNoSprite && sprites.size() > 0)
-                throw std::runtime_error("background " + std::to_string(i) + " names an unknown picture \"" + b.picture + "\"");
-            b.x = num(props, key + ".x", 0);
-            b.y = num(props, key + ".y", 0);
-            b.hspeed = num(props, key + ".hspeed", 0);
-            b.vspeed = num(props, key + ".vspeed", 0);
-            b.tileX = flag(props, key + ".tileX", true);
-            b.tileY = flag(props, key + ".tileY", true);
-            b.visible = flag(props, key + ".visible", true);
-            b.foreground = flag(props, key + ".foreground", false);
-            b.alpha = num(props, key + ".alpha", 1);
+            if (!picture->isString()) throw std::runtime_error("\"" + key + "\" is not a picture's name");
+            if (picture->text().empty()) throw std::runtime_error("background " + std::to_string(i) + " names an unknown picture \"\"");
+            b.picture = std::string(picture->text());
+            b.x = props.num(key + ".x", 0);
+            b.y = props.num(key + ".y", 0);
+            b.hspeed = props.num(key + ".hspeed", 0);
+            b.vspeed = props.num(key + ".vspeed", 0);
+            b.tileX = props.flag(key + ".tileX", true);
+            b.tileY = props.flag(key + ".tileY", true);
+            b.visible = props.flag(key + ".visible", true);
+            b.foreground = props.flag(key + ".foreground", false);
+            b.alpha = props.num(key + ".alpha", 1);
             if (static_cast<int>(room.backgrounds.size()) < i) room.backgrounds.resize(static_cast<std::size_t>(i));
-            room.backgrounds.push_back(b);
+            room.backgrounds.push_back(std::move(b));
         }
-        room.view.x = num(props, "view.x", 0);
-        room.view.y = num(props, "view.y", 0);
-        room.view.w = num(props, "view.w", 960);
-        room.view.h = num(props, "view.h", 1440);
-        if (!doc.contains("layers") || !doc["layers"].is_array()) throw std::runtime_error("the map has no layers");
-        for (const auto& layer : doc["layers"]) {
-            if (layer.value("type", "") != "objectgroup") continue;
-            const auto objects = layer.find("objects");
-            if (objects == layer.end()) continue;
-            for (const auto& o : *objects) {
+        room.view.x = props.num("view.x", 0);
+        room.view.y = props.num("view.y", 0);
+        room.view.w = props.num("view.w", 960);
+        room.view.h = props.num("view.h", 1440);
+        const JsonValue* layers = map.find("layers");
+        if (!layers || !layers->isArray()) throw std::runtime_error("the map has no layers");
+        for (const auto& layer : layers->items()) {
+            if (!layer.isObject()) throw std::runtime_error("a layer is not an object");
+            if (layer.textOr("type", "") != "objectgroup") continue;
+            const JsonValue* objects = layer.find("objects");
+            if (!objects) continue;
+            if (!objects->isArray()) throw std::runtime_error("a layer's \"objects\" is not a list");
+            room.instances.reserve(room.instances.size() + objects->items().size());
+            for (const auto& o : objects->items()) {
+                if (!o.isObject()) throw std::runtime_error("an object of a layer is not an object");
                 PlacedInstance p;
                 p.objectId = static_cast<int>(wholeNumber(o, "id", 0, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-                p.kind = o.contains("type") ? o["type"].get<std::string>() : o.value("class", "");
-                if (p.kind.empty()) p.kind = o.value("class", "");
-                if (p.kind.empty()) p.kind = o.value("name", "");
-                if (p.kind.empty()) throw std::runtime_error("object #" + std::to_string(p.objectId) + " names no object type");
-                p.x = o.value("x", 0.0);
-                p.y = o.value("y", 0.0);
-                if (o.contains("properties"))
-                    for (const auto& prop : o["properties"]) p.values.emplace_back(prop.at("name").get<std::string>(), toValue(prop));
+                const std::string what = "object #" + std::to_string(p.objectId);
+                try {
+                    std::string_view kind = o.contains("type") ? o.textAt("type") : o.textOr("class", "");
+                    if (kind.empty()) kind = o.textOr("class", "");
+                    if (kind.empty()) kind = o.textOr("name", "");
+                    p.kind = std::string(kind);
+                } catch (const std::runtime_error& e) {
+                    throw std::runtime_error(what + ": " + e.what());
+                }
+                if (p.kind.empty()) throw std::runtime_error(what + " names no object type");
+                try {
+                    p.x = o.numberOr("x", 0.0);
+                    p.y = o.numberOr("y", 0.0);
+                    if (const JsonValue* values = o.find("properties")) {
+                        if (!values->isArray()) throw std::runtime_error("\"properties\" is not a list");
+                        p.values.reserve(values->items().size());
+                        for (const auto& prop : values->items()) p.values.emplace_back(std::string(prop.textAt("name")), toValue(prop));
+                    }
+                } catch (const std::runtime_error& e) {
+                    throw std::runtime_error(what + ": " + e.what());
+                }
                 room.instances.push_back(std::move(p));
             }
         }
     } catch (const std::runtime_error& e) {
         throw std::runtime_error(file + ": " + e.what());
-    } catch (const std::exception& e) {
-        throw std::runtime_error(file + ": malformed map: " + e.what());
     }
     return room;
 }

@@ -53,6 +53,12 @@ struct RoomDef {
 RoomDef loadRoomFile(const std::string& file, const SpriteLibrary& sprites);
 // The same without checkRoom: reads the map and nothing else, so several files may be read at once.
 RoomDef readRoomFile(const std::string& file, const SpriteLibrary& sprites);
+// The map alone, its background layers' pictures still to be found by resolvePictures, so that a
+// room may be read before the pictures' lists are.
+RoomDef readRoomMap(const std::string& file);
+// Finds the background layers' pictures; throws naming the file and the layer whose picture is not
+// in the library (unless the library is empty: a run without the art).
+void resolvePictures(RoomDef& room, const SpriteLibrary& sprites);
 
 // Checks that every placed instance names a known object and that the object takes each of its
 // placed values. Throws naming the room's file and the object.

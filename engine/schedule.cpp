@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "engine/json_reader.h"
 #include "engine/path.h"
 
 namespace engine {
@@ -23,22 +24,28 @@ std::string numberText(double v) {
 
 }  // namespace
 
-ActionFields::ActionFields(const nlohmann::json& action, const PathLibrary& paths) : action_(action), paths_(paths) {
+ActionFields::ActionFields(const JsonValue& action, const PathLibrary& paths) : action_(action), paths_(paths) {
     read_.emplace_back("do");
 }
 
 ActionFields::~ActionFields() = default;
 
-const nlohmann::json& ActionFields::field(std::string_view name) const {
-    if (!action_.contains(std::string(name))) throw std::runtime_error("no field " + inQuotes(name));
+const JsonValue& ActionFields::field(std::string_view name) const {
+    const JsonValue* v = action_.find(name);
+    if (!v) throw std::runtime_error("no field " + inQuotes(name));
     read_.emplace_back(name);
-    return action_[std::string(name)];
+    return *v;
 }
 
 double ActionFields::number(std::string_view name, double min, double max) const {
     const auto& v = field(name);
-    if (!v.is_number()) throw std::runtime_error("field " + inQuotes(name) + " is not a number");
-    const double d = v.get<double>();
+    if (!v.isNumber()) throw std::runtime_error("field " + inQuotes(name) + " is not a number");
+    double d = 0;
+    try {
+        d = v.number();
+    } catch (const std::runtime_error&) {
+        d = HUGE_VAL;  // past a double's range: out of any range asked for
+    }
     if (!std::isfinite(d) || d < min || d > max)
         throw std::runtime_error("field " + inQuotes(name) + " is out of range (" + numberText(min) + " to " +
                                  numberText(max) + ")");
@@ -46,7 +53,7 @@ double ActionFields::number(std::string_view name, double min, double max) const
 }
 
 double ActionFields::number(std::string_view name, double min, double max, double fallback) const {
-    return action_.contains(std::string(name)) ? number(name, min, max) : fallback;
+    return action_.contains(name) ? number(name, min, max) : fallback;
 }
 
 long long ActionFields::whole(std::string_view name, long long min, long long max) const {
@@ -55,8 +62,8 @@ long long ActionFields::whole(std::string_view name, long long min, long long ma
 
 KindId ActionFields::kind(std::string_view name) const {
     const auto& v = field(name);
-    if (!v.is_string()) throw std::runtime_error("field " + inQuotes(name) + " is not an object name");
-    const auto& kindName = v.get_ref<const std::string&>();
+    if (!v.isString()) throw std::runtime_error("field " + inQuotes(name) + " is not an object name");
+    const std::string_view kindName = v.text();
     const KindId k = Kinds::registry().find(kindName);
     if (k == kNoKind) throw std::runtime_error("field " + inQuotes(name) + ": no such object " + inQuotes(kindName));
     return k;
@@ -69,9 +76,9 @@ int ActionFields::pathNumber(std::string_view name) const {
 }
 
 void ActionFields::checkAllRead() const {
-    for (const auto& [key, value] : action_.items())
-        if (std::find(read_.begin(), read_.end(), key) == read_.end())
-            throw std::runtime_error("the verb takes no field " + inQuotes(key));
+    for (const JsonMember* m : action_.membersByKey())
+        if (std::find(read_.begin(), read_.end(), m->key) == read_.end())
+            throw std::runtime_error("the verb takes no field " + inQuotes(m->key));
 }
 
 ScheduleId ScheduleLibrary::add(Schedule s) {
@@ -81,37 +88,42 @@ ScheduleId ScheduleLibrary::add(Schedule s) {
 }
 
 void ScheduleLibrary::load(const std::string& file, const PathLibrary& paths) {
-    const nlohmann::json doc = readJsonFile(file);
-    if (!doc.contains("schedules") || !doc["schedules"].is_object())
-        throw std::runtime_error(file + ": has no \"schedules\" object");
-    for (const auto& [name, moments] : doc["schedules"].items()) {
+    const JsonDocument doc = JsonDocument::readFile(file);
+    const JsonValue* all = doc.root().find("schedules");
+    if (!all || !all->isObject()) throw std::runtime_error(file + ": has no \"schedules\" object");
+    for (const JsonMember* entry : all->membersByKey()) {
         Schedule s;
-        s.name = name;
-        std::string where = file + ": schedule " + inQuotes(name);
-        if (!moments.is_array()) throw std::runtime_error(where + ": is not a list of moments");
-        for (std::size_t i = 0; i < moments.size(); ++i) {
-            const auto& m = moments[i];
+        s.name = std::string(entry->key);
+        const JsonValue& moments = entry->value;
+        std::string where = file + ": schedule " + inQuotes(s.name);
+        if (!moments.isArray()) throw std::runtime_error(where + ": is not a list of moments");
+        const auto list = moments.items();
+        s.moments.reserve(list.size());
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const auto& m = list[i];
             std::string at = where + ": moment #" + std::to_string(i + 1);
             try {
-                if (!m.is_object()) throw std::runtime_error("is not an object");
-                if (!m.contains("frame")) throw std::runtime_error("has no \"frame\"");
+                if (!m.isObject()) throw std::runtime_error("is not an object");
+                const JsonValue* frame = m.find("frame");
+                if (!frame) throw std::runtime_error("has no \"frame\"");
                 Moment moment;
-                moment.frame = wholeNumber(m["frame"], 0, kLastFrame, "\"frame\"");
+                moment.frame = wholeNumber(*frame, 0, kLastFrame, "\"frame\"");
                 at += " (frame " + std::to_string(moment.frame) + ")";
-                if (!m.contains("actions") || !m["actions"].is_array()) throw std::runtime_error("has no \"actions\" list");
-                for (const auto& a : m["actions"]) {
-                    if (!a.is_object() || !a.contains("do") || !a["do"].is_string())
-                        throw std::runtime_error("an action without a \"do\" verb");
-                    const auto& verbName = a["do"].get_ref<const std::string&>();
-                    const VerbId verb = verbs_.find(verbName);
-                    if (verb < 0) throw std::runtime_error("no such verb " + inQuotes(verbName));
+                const JsonValue* actions = m.find("actions");
+                if (!actions || !actions->isArray()) throw std::runtime_error("has no \"actions\" list");
+                moment.actions.reserve(actions->items().size());
+                for (const auto& a : actions->items()) {
+                    const JsonValue* verbName = a.find("do");
+                    if (!verbName || !verbName->isString()) throw std::runtime_error("an action without a \"do\" verb");
+                    const VerbId verb = verbs_.find(verbName->text());
+                    if (verb < 0) throw std::runtime_error("no such verb " + inQuotes(verbName->text()));
                     try {
                         const ActionFields fields(a, paths);
                         Action action{verb, verbs_.get(verb).parse(fields)};
                         fields.checkAllRead();
                         moment.actions.push_back(std::move(action));
                     } catch (const std::exception& e) {
-                        throw std::runtime_error(inQuotes(verbName) + ": " + e.what());
+                        throw std::runtime_error(inQuotes(verbName->text()) + ": " + e.what());
                     }
                 }
                 s.moments.push_back(std::move(moment));

@@ -6,7 +6,6 @@
 
 #include <functional>
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +16,7 @@
 namespace engine {
 
 class Instance;
+class JsonValue;
 class PathLibrary;
 
 using VerbId = int;
@@ -45,7 +45,7 @@ constexpr ScheduleId kNoSchedule = -1;
 // misspelt one is not silently dropped.
 class ActionFields {
 public:
-    ActionFields(const nlohmann::json& action, const PathLibrary& paths);
+    ActionFields(const JsonValue& action, const PathLibrary& paths);
     ~ActionFields();
     ActionFields(const ActionFields&) = delete;
     ActionFields& operator=(const ActionFields&) = delete;
@@ -64,9 +64,9 @@ public:
     void checkAllRead() const;
 
 private:
-    const nlohmann::json& field(std::string_view name) const;
+    const JsonValue& field(std::string_view name) const;
 
-    const nlohmann::json& action_;
+    const JsonValue& action_;
     const PathLibrary& paths_;
     mutable std::vector<std::string> read_;
 };

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <limits>
-#include <nlohmann/json.hpp>
 #include <stdexcept>
+
+#include "engine/json_reader.h"
 
 namespace engine {
 
@@ -30,42 +30,42 @@ std::vector<SpriteRef> SpriteLibrary::bind(std::span<const SpriteRef> refs) {
 }
 
 void SpriteLibrary::loadManifest(const std::string& path) {
-    const nlohmann::json doc = readJsonFile(path);
-    if (!doc.contains("sprites") || !doc["sprites"].is_array())
-        throw std::runtime_error(path + ": has no \"sprites\" list");
-    for (const auto& row : doc["sprites"]) {
+    const JsonDocument doc = JsonDocument::readFile(path);
+    const JsonValue* rows = doc.root().find("sprites");
+    if (!rows || !rows->isArray()) throw std::runtime_error(path + ": has no \"sprites\" list");
+    for (const auto& row : rows->items()) {
         SpriteInfo s;
         try {
-            s.name = row.at("name").get<std::string>();
+            s.name = std::string(row.textAt("name"));
             s.frames = static_cast<int>(wholeNumber(row, "frames", 1, 1, std::numeric_limits<int>::max()));
-            s.width = row.at("width").get<double>();
-            s.height = row.at("height").get<double>();
-            if (row.contains("origin")) {
-                s.originX = row["origin"].at(0).get<double>();
-                s.originY = row["origin"].at(1).get<double>();
+            s.width = row.numberAt("width");
+            s.height = row.numberAt("height");
+            if (const JsonValue* origin = row.find("origin")) {
+                s.originX = origin->at(0).number();
+                s.originY = origin->at(1).number();
             }
             s.maskLeft = 0;
             s.maskTop = 0;
             s.maskRight = s.width;
             s.maskBottom = s.height;
-            if (row.contains("mask")) {
-                const auto& m = row["mask"];
-                const std::string shape = m.value("shape", "box");
+            if (const JsonValue* m = row.find("mask")) {
+                const std::string_view shape = m->textOr("shape", "box");
                 if (shape == "box") s.mask = MaskShape::Box;
                 else if (shape == "ellipse") s.mask = MaskShape::Ellipse;
                 else if (shape == "none") s.mask = MaskShape::None;
-                else throw std::runtime_error("unknown mask shape \"" + shape + "\"");
-                if (m.contains("rect")) {
-                    s.maskLeft = m["rect"].at(0).get<double>();
-                    s.maskTop = m["rect"].at(1).get<double>();
-                    s.maskRight = m["rect"].at(2).get<double>();
-                    s.maskBottom = m["rect"].at(3).get<double>();
+                else throw std::runtime_error("unknown mask shape \"" + std::string(shape) + "\"");
+                if (const JsonValue* rect = m->find("rect")) {
+                    s.maskLeft = rect->at(0).number();
+                    s.maskTop = rect->at(1).number();
+                    s.maskRight = rect->at(2).number();
+                    s.maskBottom = rect->at(3).number();
                 }
-                s.maskRotates = m.value("rotates", false);
+                s.maskRotates = m->booleanOr("rotates", false);
             }
         } catch (const std::exception& e) {
-            std::string name = row.contains("name") && row["name"].is_string() ? row["name"].get<std::string>() : "?";
-            throw std::runtime_error(path + ": picture \"" + name + "\": " + e.what());
+            const JsonValue* name = row.find("name");
+            const std::string shown = name && name->isString() ? std::string(name->text()) : "?";
+            throw std::runtime_error(path + ": picture \"" + shown + "\": " + e.what());
         }
         if (s.frames < 1 || s.width <= 0 || s.height <= 0)
             throw std::runtime_error(path + ": picture \"" + s.name + "\": frames, width and height must be positive");

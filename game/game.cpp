@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "core/assets.h"
@@ -14,6 +13,7 @@
 #include "core/run_mode.h"
 #include "core/service_settings.h"
 #include "engine/alongside.h"
+#include "engine/json_reader.h"
 #include "game/registry.h"
 #include "level/controller.h"
 #include "level/spawns.h"
@@ -33,9 +33,10 @@ void checkConstants(GameData& data, const Folders& folders, bool art, bool text)
     }
     const std::string index = folders.sounds() + "/index.json";
     if (!std::filesystem::exists(index)) return;
-    const nlohmann::json baked = engine::readJsonFile(index);
+    const engine::JsonDocument baked = engine::JsonDocument::readFile(index);
+    const engine::JsonValue* sounds = baked.root().find("sounds");
     for (const engine::SoundRef s : kSounds)
-        if (!baked.contains("sounds") || !baked["sounds"].contains(s.name))
+        if (!sounds || !sounds->contains(s.name))
             throw std::runtime_error(index + ": has no sound \"" + std::string(s.name) + "\", which the game names");
 }
 
