@@ -138,7 +138,7 @@ int run(const Options& o) {
         loaded.set_value();
         if (!failed.empty()) return;
         try {
-            s.roomsRead.set_value(kestrava::readRooms(s.data.sprites, s.data.paths, s.folders, o.room));
+            s.roomsRead.set_value(kestrava::readRooms(s.data.sprites, s.data.paths, s.folders, o.room, &s.data.rooms));
         } catch (...) {
             s.roomsRead.set_exception(std::current_exception());
         }

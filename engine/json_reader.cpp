@@ -39,6 +39,13 @@ constexpr std::array<std::uint8_t, 256> makeClasses() {
 }
 constexpr std::array<std::uint8_t, 256> kClass = makeClasses();
 
+// Storage the reader fills at once (make_unique would clear it first; the browser's library has no
+// make_unique_for_overwrite).
+template <typename T>
+std::unique_ptr<T[]> uninitialized(std::size_t n) {
+    return std::unique_ptr<T[]>(new T[n]);
+}
+
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool continuation(unsigned char c, unsigned char lo = 0x80, unsigned char hi = 0xBF) { return c >= lo && c <= hi; }
@@ -195,7 +202,7 @@ private:
         bytes = (bytes + 7) & ~std::size_t{7};
         if (bytes > left_) {
             const std::size_t size = std::max(blockSize_, bytes);
-            doc_.blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
+            doc_.blocks_.push_back(uninitialized<std::byte>(size));
             free_ = doc_.blocks_.back().get();
             left_ = size;
         }
@@ -256,11 +263,17 @@ private:
 
     void number(JsonValue& v) {
         const char* s = p_;
-        bool whole = true;
-        if (*p_ == '-') ++p_;
+        const bool negative = *p_ == '-';
+        if (negative) ++p_;
+        unsigned long long magnitude = 0;
+        const char* digits = p_;
         if (*p_ == '0') ++p_;
-        else if (isDigit(*p_)) while (isDigit(*p_)) ++p_;
+        else if (isDigit(*p_))
+            for (; isDigit(*p_); ++p_) magnitude = magnitude * 10 + static_cast<unsigned long long>(*p_ - '0');
         else fail(p_, "expected a digit");
+        // Eighteen digits are within a long long whatever they are; more are told apart when asked for.
+        const bool held = p_ - digits <= 18;
+        bool whole = true;
         if (*p_ == '.') {
             whole = false;
             ++p_;
@@ -275,9 +288,14 @@ private:
             while (isDigit(*p_)) ++p_;
         }
         v.type_ = JsonValue::Type::Number;
-        v.whole_ = whole;
-        v.chars_ = s;
         v.size_ = static_cast<std::uint32_t>(p_ - s);
+        if (whole && held) {
+            v.whole_ = JsonValue::Whole::Held;
+            v.integer_ = negative ? -static_cast<long long>(magnitude) : static_cast<long long>(magnitude);
+        } else {
+            v.whole_ = whole ? JsonValue::Whole::TooLong : JsonValue::Whole::No;
+            v.chars_ = s;
+        }
     }
 
     // p_ is at the opening quote; leaves it past the closing one.
@@ -390,7 +408,7 @@ JsonDocument JsonDocument::parse(std::string_view text) {
     if (text.size() >= std::numeric_limits<std::uint32_t>::max()) throw std::runtime_error("the text is too long");
     JsonDocument doc;
     doc.length_ = text.size();
-    doc.text_ = std::make_unique_for_overwrite<char[]>(text.size() + 1);
+    doc.text_ = uninitialized<char>(text.size() + 1);
     std::memcpy(doc.text_.get(), text.data(), text.size());
     doc.text_[text.size()] = '\0';
     JsonParser(doc).run();
@@ -413,12 +431,12 @@ JsonDocument JsonDocument::readFile(const std::string& file) {
         if (size > 0) capacity = static_cast<std::size_t>(size);
         std::rewind(f);
     }
-    doc.text_ = std::make_unique_for_overwrite<char[]>(capacity + 1);
+    doc.text_ = uninitialized<char>(capacity + 1);
     std::size_t length = std::fread(doc.text_.get(), 1, capacity, f);
     // More than the size said: the rest in doubling steps.
     for (char more = 0; length == capacity && std::fread(&more, 1, 1, f) == 1;) {
         capacity = std::max<std::size_t>(capacity * 2, 65536);
-        auto grown = std::make_unique_for_overwrite<char[]>(capacity + 1);
+        auto grown = uninitialized<char>(capacity + 1);
         std::memcpy(grown.get(), doc.text_.get(), length);
         grown[length++] = more;
         doc.text_ = std::move(grown);
@@ -443,9 +461,8 @@ bool JsonValue::boolean() const {
 
 double JsonValue::number() const {
     if (type_ != Type::Number) throw std::runtime_error("is not a number");
-    // Most numbers of the data are whole ones: a long long turns into the nearest double as the
-    // digits would.
-    if (long long i = 0; whole_ && integer(i)) return static_cast<double>(i);
+    // A long long turns into the nearest double, as its digits would.
+    if (whole_ == Whole::Held) return static_cast<double>(integer_);
     double d = 0;
 #if defined(__cpp_lib_to_chars)
     const auto [end, ec] = std::from_chars(chars_, chars_ + size_, d);
@@ -461,7 +478,11 @@ double JsonValue::number() const {
 
 bool JsonValue::integer(long long& out) const {
     if (type_ != Type::Number) throw std::runtime_error("is not a number");
-    if (!whole_) return false;
+    if (whole_ == Whole::Held) {
+        out = integer_;
+        return true;
+    }
+    if (whole_ == Whole::No) return false;
     const char* c = chars_;
     const char* end = chars_ + size_;
     const bool negative = *c == '-';
@@ -480,11 +501,6 @@ bool JsonValue::integer(long long& out) const {
 
 std::string_view JsonValue::text() const {
     if (type_ != Type::String) throw std::runtime_error("is not a string");
-    return {chars_, size_};
-}
-
-std::string_view JsonValue::numberText() const {
-    if (type_ != Type::Number) throw std::runtime_error("is not a number");
     return {chars_, size_};
 }
 

@@ -32,7 +32,7 @@ public:
     [[nodiscard]] bool isArray() const { return type_ == Type::Array; }
     [[nodiscard]] bool isObject() const { return type_ == Type::Object; }
     // A number written without a fraction or an exponent (5, -12; not 5.0 nor 5e0).
-    [[nodiscard]] bool isWholeLiteral() const { return type_ == Type::Number && whole_; }
+    [[nodiscard]] bool isWholeLiteral() const { return type_ == Type::Number && whole_ != Whole::No; }
 
     // The value as each type; each throws when the value is of another type.
     [[nodiscard]] bool boolean() const;
@@ -42,8 +42,6 @@ public:
     [[nodiscard]] std::string_view text() const;
     [[nodiscard]] std::span<const JsonValue> items() const;    // an array's, in order
     [[nodiscard]] std::span<const JsonMember> members() const; // an object's, in the file's order
-    // A number's text as the file writes it (for messages).
-    [[nodiscard]] std::string_view numberText() const;
 
     // An array's item; throws when this is not an array or has no such item.
     [[nodiscard]] const JsonValue& at(std::size_t index) const;
@@ -69,12 +67,17 @@ private:
     friend class JsonDocument;
     friend class JsonParser;
 
+    // How a Number is written: with a fraction or an exponent (its text kept, converted when asked
+    // for), or as a whole number that a long long holds (its value kept) or does not (its text).
+    enum class Whole : std::uint8_t { No, Held, TooLong };
+
     Type type_ = Type::Null;
-    bool flag_ = false;   // a Boolean's value
-    bool whole_ = false;  // a Number written as a whole literal
+    bool flag_ = false;  // a Boolean's value
+    Whole whole_ = Whole::No;
     std::uint32_t size_ = 0;  // a String's or Number's length in chars, an Array's or Object's count
     union {
         const char* chars_ = nullptr;
+        long long integer_;  // a Number of Whole::Held
         const JsonValue* items_;
         const JsonMember* members_;
     };

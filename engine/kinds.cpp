@@ -67,9 +67,10 @@ void Kinds::finalize() {
         k.selfAndDescendants.clear();
         k.touchTarget = false;
     }
+    // Each list in ascending order: a kind joins its own and its ancestors' lists, kind by kind.
     for (std::size_t k = 0; k < n; ++k)
-        for (std::size_t b = 0; b < n; ++b)
-            if (isA_[k][b]) kinds_[b].selfAndDescendants.push_back(static_cast<KindId>(k));
+        for (KindId c = static_cast<KindId>(k); c != kNoKind; c = kinds_[static_cast<std::size_t>(c)].parent)
+            kinds_[static_cast<std::size_t>(c)].selfAndDescendants.push_back(static_cast<KindId>(k));
     // Reactions to touching: walk from the root down so a kind's own reaction to an other kind
     // replaces the one it inherits for that same kind.
     for (std::size_t k = 0; k < n; ++k) {

@@ -29,6 +29,7 @@ public:
         return it == byName_.end() ? -1 : it->second;
     }
     [[nodiscard]] const T& get(int id) const { return items_[static_cast<std::size_t>(id)]; }
+    [[nodiscard]] T& get(int id) { return items_[static_cast<std::size_t>(id)]; }
     [[nodiscard]] const std::string& name(int id) const { return names_[static_cast<std::size_t>(id)]; }
     [[nodiscard]] bool valid(int id) const { return id >= 0 && id < static_cast<int>(items_.size()); }
     [[nodiscard]] std::size_t size() const { return items_.size(); }

@@ -11,7 +11,7 @@ namespace {
 Vec2 mid(Vec2 a, Vec2 b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
 
 void addQuadratic(std::vector<Vec2>& out, Vec2 a, Vec2 c, Vec2 b) {
-    constexpr int steps = 16;
+    constexpr int steps = 16;  // the samples a path reserves a corner
     for (int i = 1; i <= steps; ++i) {
         const double t = static_cast<double>(i) / steps, u = 1 - t;
         out.push_back({u * u * a.x + 2 * u * t * c.x + t * t * b.x, u * u * a.y + 2 * u * t * c.y + t * t * b.y});
@@ -23,6 +23,10 @@ Path::Path(std::vector<Vec2> points, bool smooth, bool closed)
     : points_(std::move(points)), smooth_(smooth), closed_(closed) {
     const auto& p = points_;
     if (p.empty()) return;
+    constexpr std::size_t kSteps = 16;  // addQuadratic's samples a corner
+    if (!smooth_ || p.size() < 3) samples_.reserve(p.size() + 1);
+    else if (!closed_) samples_.reserve(3 + kSteps * (p.size() - 2));
+    else samples_.reserve(1 + kSteps * p.size());
     if (!smooth_ || p.size() < 3) {
         samples_ = p;
         if (closed_ && p.size() > 1) samples_.push_back(p.front());
@@ -73,25 +77,34 @@ double Path::directionAt(double distance) const {
     return pointDirection(samples_[i - 1].x, samples_[i - 1].y, samples_[i].x, samples_[i].y);
 }
 
-void PathLibrary::load(const std::string& file) {
-    const JsonDocument doc = JsonDocument::readFile(file);
-    const JsonValue* paths = doc.root().find("paths");
+void PathLibrary::load(const std::string& file) { walk(read(file), 0, 1); }
+
+PathLibrary::Reading PathLibrary::read(const std::string& file) {
+    Reading r{file, JsonDocument::readFile(file), {}, {}};
+    const JsonValue* paths = r.doc.root().find("paths");
     if (!paths || !paths->isObject()) throw std::runtime_error(file + ": has no \"paths\" object");
     // By name, as a table keyed by name holds them: the numbers the paths get do not hang on the
     // order the file lists them in.
-    for (const JsonMember* m : paths->membersByKey()) {
-        const std::string name(m->key);
+    r.rows = paths->membersByKey();
+    r.ids.reserve(r.rows.size());
+    for (const JsonMember* m : r.rows) r.ids.push_back(add(std::string(m->key), Path()));
+    return r;
+}
+
+void PathLibrary::walk(const Reading& reading, std::size_t part, std::size_t parts) {
+    const std::size_t n = reading.rows.size();
+    for (std::size_t k = part * n / parts; k < (part + 1) * n / parts; ++k) {
+        const JsonMember& m = *reading.rows[k];
         try {
-            const JsonValue& row = m->value;
-            const JsonValue& points = row.at("points");
+            const JsonValue& points = m.value.at("points");
             if (!points.isArray()) throw std::runtime_error("\"points\" is not a list");
             std::vector<Vec2> pts;
             pts.reserve(points.items().size());
             for (const auto& p : points.items()) pts.push_back({p.at(0).number(), p.at(1).number()});
             if (pts.size() < 2) throw std::runtime_error("needs at least two points");
-            add(name, Path(std::move(pts), row.booleanOr("smooth", false), row.booleanOr("closed", false)));
+            paths_.get(reading.ids[k]) = Path(std::move(pts), m.value.booleanOr("smooth", false), m.value.booleanOr("closed", false));
         } catch (const std::exception& e) {
-            throw std::runtime_error(file + ": path \"" + name + "\": " + e.what());
+            throw std::runtime_error(reading.file + ": path \"" + std::string(m.key) + "\": " + e.what());
         }
     }
 }

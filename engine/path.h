@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/geometry.h"
+#include "engine/json_reader.h"
 #include "engine/named_table.h"
 
 namespace engine {
@@ -43,6 +44,19 @@ class PathLibrary {
 public:
     // Reads data/paths.json (documented in data/README.md). Throws naming the file and the path.
     void load(const std::string& file);
+    // load() in two halves, for a caller with other work meanwhile. read() parses the file and
+    // names every path in it (find() answers after it); walk() reads the points of one of `parts`
+    // pieces of the paths (part 0 to parts - 1) and works out their polylines, throwing the first
+    // fault of its piece. The pieces may run on several threads at once, while find() is asked but
+    // nothing is added; the reading is kept until they are done.
+    struct Reading {
+        std::string file;
+        JsonDocument doc;
+        std::vector<const JsonMember*> rows;  // by name
+        std::vector<PathId> ids;              // the path each row names
+    };
+    [[nodiscard]] Reading read(const std::string& file);
+    void walk(const Reading& reading, std::size_t part, std::size_t parts);
     PathId add(const std::string& name, Path path) { return paths_.add(name, std::move(path)); }
     [[nodiscard]] PathId find(std::string_view name) const { return paths_.find(name); }
     [[nodiscard]] PathId find(int number) const { return find(std::to_string(number)); }

@@ -1,10 +1,9 @@
 #include "engine/room_book.h"
 
 #include <algorithm>
-#include <atomic>
-#include <exception>
-#include <system_error>
-#include <thread>
+#include <functional>
+
+#include "engine/run_together.h"
 
 namespace engine {
 
@@ -20,8 +19,8 @@ bool isRoomFile(const std::string& name) { return name.size() > 4 && name.ends_w
 
 }  // namespace
 
-std::string RoomBook::fileOf(const std::string& name) const {
-    return isRoomFile(name) ? name : folder_ + "/" + name + ".tmj";
+std::string roomFileIn(const std::string& folder, const std::string& name) {
+    return isRoomFile(name) ? name : folder + "/" + name + ".tmj";
 }
 
 const RoomDef& RoomBook::keep(const std::string& name, RoomDef def) {
@@ -36,38 +35,39 @@ const RoomDef& RoomBook::get(const std::string& name, const SpriteLibrary& sprit
     return keep(name, readRoomFile(fileOf(name), sprites));
 }
 
-void RoomBook::preload(const std::vector<std::string>& names, const SpriteLibrary& sprites) {
+RoomRead readRoomAhead(const std::string& file) {
+    RoomRead r{file, std::nullopt, nullptr};
+    try {
+        r.room = readRoomMap(file);
+    } catch (...) {
+        r.failure = std::current_exception();
+    }
+    return r;
+}
+
+void RoomBook::preload(const std::vector<std::string>& names, const SpriteLibrary& sprites, std::vector<RoomRead>* ahead) {
     std::vector<std::string> missing;
     for (const auto& n : names)
         if (!rooms_.contains(n) && std::find(missing.begin(), missing.end(), n) == missing.end()) missing.push_back(n);
-    struct Read {
-        std::optional<RoomDef> room;
-        std::exception_ptr failure;
-    };
-    std::vector<Read> read(missing.size());
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t k = next++; k < missing.size(); k = next++) {
-            try {
-                read[k].room = readRoomFile(fileOf(missing[k]), sprites);
-            } catch (...) {
-                read[k].failure = std::current_exception();
+    std::vector<RoomRead> read(missing.size());
+    std::vector<std::function<void()>> reads;
+    for (std::size_t k = 0; k < missing.size(); ++k) {
+        const std::string file = fileOf(missing[k]);
+        if (ahead) {
+            auto early = std::find_if(ahead->begin(), ahead->end(), [&](const RoomRead& r) { return r.file == file && (r.room || r.failure); });
+            if (early != ahead->end()) {
+                read[k] = std::exchange(*early, RoomRead{});
+                continue;
             }
         }
-    };
+        reads.emplace_back([&read, k, file] { read[k] = readRoomAhead(file); });
+    }
     // Reading is most of the work; the checks make instances, and stay on this thread.
     constexpr unsigned kMostReaders = 6;
-    const unsigned readers = std::min({std::thread::hardware_concurrency(), kMostReaders, static_cast<unsigned>(missing.size())});
-    std::vector<std::thread> pool;
-    try {
-        for (unsigned t = 1; t < readers; ++t) pool.emplace_back(work);
-    } catch (const std::system_error&) {
-        // No threads to be had (a browser build without them): this thread reads the rest.
-    }
-    work();
-    for (auto& t : pool) t.join();
+    runTogether(reads, kMostReaders);
     for (std::size_t k = 0; k < missing.size(); ++k) {
         if (read[k].failure) std::rethrow_exception(read[k].failure);
+        resolvePictures(*read[k].room, sprites);
         keep(missing[k], std::move(*read[k].room));
     }
 }

@@ -2,6 +2,7 @@
 // order, the view each room opens with, and which room is in play and which one is asked for next.
 #pragma once
 
+#include <exception>
 #include <map>
 #include <optional>
 #include <string>
@@ -12,6 +13,18 @@
 #include "engine/sprite.h"
 
 namespace engine {
+
+// A room file read ahead of the world that plays it (beside the rest of the game's data), with
+// what reading it met: the map (its pictures not yet found), or the fault, kept for the world to
+// throw in its turn.
+struct RoomRead {
+    std::string file;
+    std::optional<RoomDef> room;
+    std::exception_ptr failure;
+};
+RoomRead readRoomAhead(const std::string& file);
+// The file a room of that name is read from in a room folder; a name ending in ".tmj" is a file.
+std::string roomFileIn(const std::string& folder, const std::string& name);
 
 class RoomBook {
 public:
@@ -24,8 +37,10 @@ public:
     // Throws std::runtime_error naming the file and what is wrong.
     const RoomDef& get(const std::string& name, const SpriteLibrary& sprites);
     // Reads every named room not read yet, several files at once, and checks them as get() does, in
-    // the names' order: the error thrown is the one get() would throw first, room after room.
-    void preload(const std::vector<std::string>& names, const SpriteLibrary& sprites);
+    // the names' order: the error thrown is the one get() would throw first, room after room. A
+    // file read ahead is taken from `ahead` (and moved out of it) instead of being read again.
+    void preload(const std::vector<std::string>& names, const SpriteLibrary& sprites, std::vector<RoomRead>* ahead = nullptr);
+    [[nodiscard]] std::string fileOf(const std::string& name) const { return roomFileIn(folder_, name); }
     // Takes the rooms another book has read and checked that this one does not hold yet (a book
     // read apart, on a thread of its own); this book's folder, order and views stay as they are.
     void adopt(RoomBook&& read);
@@ -47,7 +62,6 @@ public:
     [[nodiscard]] std::optional<std::string> takeAsked() { return std::exchange(pending_, std::nullopt); }
 
 private:
-    [[nodiscard]] std::string fileOf(const std::string& name) const;
     const RoomDef& keep(const std::string& name, RoomDef def);
 
     std::string folder_ = "data/rooms";

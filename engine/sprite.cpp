@@ -1,5 +1,8 @@
 #include "engine/sprite.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <limits>
@@ -29,10 +32,18 @@ std::vector<SpriteRef> SpriteLibrary::bind(std::span<const SpriteRef> refs) {
     return missing;
 }
 
-void SpriteLibrary::loadManifest(const std::string& path) {
+void SpriteLibrary::loadManifest(const std::string& path) { add(readManifest(path)); }
+
+void SpriteLibrary::add(std::vector<SpriteInfo> pictures) {
+    for (auto& s : pictures) add(std::move(s));
+}
+
+std::vector<SpriteInfo> SpriteLibrary::readManifest(const std::string& path) {
     const JsonDocument doc = JsonDocument::readFile(path);
     const JsonValue* rows = doc.root().find("sprites");
     if (!rows || !rows->isArray()) throw std::runtime_error(path + ": has no \"sprites\" list");
+    std::vector<SpriteInfo> pictures;
+    pictures.reserve(rows->items().size());
     for (const auto& row : rows->items()) {
         SpriteInfo s;
         try {
@@ -69,22 +80,55 @@ void SpriteLibrary::loadManifest(const std::string& path) {
         }
         if (s.frames < 1 || s.width <= 0 || s.height <= 0)
             throw std::runtime_error(path + ": picture \"" + s.name + "\": frames, width and height must be positive");
-        add(std::move(s));
+        pictures.push_back(std::move(s));
     }
+    return pictures;
 }
 
 }  // namespace engine
 
 namespace engine {
 
-void SpriteLibrary::loadManifestFolder(const std::string& folder) {
+void SpriteLibrary::loadManifestFolder(const std::string& folder) { add(readManifestFolder(folder)); }
+
+namespace {
+
+// Every manifest.json below a folder, as a recursive directory listing finds them (into folders,
+// not through links to folders), straight from the directory entries' types: a listing that asks
+// for each entry's path and status costs more than the manifests' reading, over the hundreds of
+// pictures beside them.
+void findManifests(const std::string& folder, std::vector<std::filesystem::path>& out) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string_view name = e->d_name;
+        if (name == "." || name == "..") continue;
+        const std::string path = folder + (folder.ends_with('/') ? "" : "/") + e->d_name;
+        unsigned char type = e->d_type;
+        struct stat st {};
+        if (type == DT_UNKNOWN && ::lstat(path.c_str(), &st) == 0)
+            type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : S_ISLNK(st.st_mode) ? DT_LNK : DT_UNKNOWN;
+        if (type == DT_DIR) {
+            findManifests(path, out);
+        } else if (name == "manifest.json") {
+            if (type == DT_REG || (type == DT_LNK && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))) out.emplace_back(path);
+        }
+    }
+    ::closedir(dir);
+}
+
+}  // namespace
+
+std::vector<SpriteInfo> SpriteLibrary::readManifestFolder(const std::string& folder) {
     std::vector<std::filesystem::path> files;
-    std::error_code ec;
-    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-        if (it->is_regular_file() && it->path().filename() == "manifest.json") files.push_back(it->path());
+    findManifests(folder, files);
     std::sort(files.begin(), files.end());
-    for (const auto& f : files) loadManifest(f.string());
+    std::vector<SpriteInfo> pictures;
+    for (const auto& f : files) {
+        auto more = readManifest(f.string());
+        pictures.insert(pictures.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+    }
+    return pictures;
 }
 
 }  // namespace engine

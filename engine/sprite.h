@@ -37,6 +37,11 @@ public:
     void loadManifest(const std::string& path);
     // Reads every manifest.json below a folder, in path order (one per family of pictures).
     void loadManifestFolder(const std::string& folder);
+    // The pictures of one manifest, or of every manifest below a folder, without adding them: the
+    // reading may go on beside other work, and the adding, in order, after it.
+    [[nodiscard]] static std::vector<SpriteInfo> readManifest(const std::string& path);
+    [[nodiscard]] static std::vector<SpriteInfo> readManifestFolder(const std::string& folder);
+    void add(std::vector<SpriteInfo> pictures);
     SpriteId add(SpriteInfo info);  // replaces a picture of the same name; undoes bind()
 
     // Resolves the game's picture constants once, by their slots (refs[i] has slot i), so that

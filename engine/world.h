@@ -104,8 +104,11 @@ public:
     // The room by name, read from the room folder on first use; a name ending in ".tmj" is a file.
     // Throws std::runtime_error naming the file and what is wrong.
     const RoomDef& room(const std::string& name) { return rooms_.get(name, sprites_); }
-    // Reads the rooms not read yet, several files at once (see RoomBook::preload).
-    void preloadRooms(const std::vector<std::string>& names) { rooms_.preload(names, sprites_); }
+    // Reads the rooms not read yet, several files at once, or takes them from those read ahead
+    // (see RoomBook::preload).
+    void preloadRooms(const std::vector<std::string>& names, std::vector<RoomRead>* ahead = nullptr) {
+        rooms_.preload(names, sprites_, ahead);
+    }
     // Takes the rooms a book read apart from the world (RoomBook::adopt), read with this world's
     // pictures.
     void adoptRooms(RoomBook&& read) { rooms_.adopt(std::move(read)); }

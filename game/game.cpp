@@ -1,7 +1,8 @@
 #include "game/game.h"
 
 #include <filesystem>
-#include <fstream>
+#include <functional>
+#include <optional>
 #include <stdexcept>
 
 #include "core/assets.h"
@@ -12,7 +13,7 @@
 #include "core/replays.h"
 #include "core/run_mode.h"
 #include "core/service_settings.h"
-#include "engine/alongside.h"
+#include "engine/run_together.h"
 #include "engine/json_reader.h"
 #include "game/registry.h"
 #include "level/controller.h"
@@ -21,6 +22,10 @@
 namespace kestrava {
 
 namespace {
+
+// The threads the game's data is read on at most: beyond them the files' reading waits on the disk
+// and the memory more than on the processors.
+constexpr unsigned kMostLoaders = 6;
 
 // Every picture constant the code names is a loaded picture, and every sound constant a baked sound:
 // art or sounds older than the code would otherwise draw nothing or play silence.
@@ -45,20 +50,56 @@ void checkConstants(GameData& data, const Folders& folders, bool art, bool text)
 void loadGameData(GameData& data, const Folders& folders) {
     const bool art = std::filesystem::is_directory(folders.art());
     const bool text = std::filesystem::is_directory(folders.text());
+    // What owes nothing to the rest is read all at once: the paths, the pictures' lists, the kinds'
+    // registration, and the room files. The rooms are checked when readRooms takes them, so that a
+    // broken room stops the game there, as reading it there would.
+    const std::vector<std::string> order = roomOrder();
+    const std::string roomFolder = folders.data() + "/rooms";
+    std::vector<engine::SpriteInfo> artPictures, textPictures;
+    std::optional<engine::PathLibrary::Reading> paths;
+    data.rooms.assign(order.size(), {});
+    enum { kPaths, kKinds, kArt, kText };
+    std::vector<std::function<void()>> reads = {
+        [&] { paths = data.paths.read(folders.data() + "/paths.json"); },
+        [] { registerAllKinds(); },
+        [&] {
+            if (art) artPictures = engine::SpriteLibrary::readManifestFolder(folders.art());
+        },
+        [&] {
+            if (text) textPictures = engine::SpriteLibrary::readManifestFolder(folders.text());
+        },
+    };
+    for (std::size_t k = 0; k < order.size(); ++k)
+        reads.emplace_back([&, k] { data.rooms[k] = engine::readRoomAhead(engine::roomFileIn(roomFolder, order[k])); });
+    const auto readFaults = engine::runTogether(reads, kMostLoaders);
+    // A fault is told as reading one file after the other would meet it first: the pictures'
+    // lists, the pictures the code names, the kinds, the paths, the schedules.
+    for (const int k : {kArt, kText})
+        if (readFaults[k]) std::rethrow_exception(readFaults[k]);
+    data.sprites.add(std::move(artPictures));
+    data.sprites.add(std::move(textPictures));
+    checkConstants(data, folders, art, text);
+    for (const int k : {kKinds, kPaths})
+        if (readFaults[k]) std::rethrow_exception(readFaults[k]);
+
     // Paths and schedules are the levels' waves: without them no level can be played as made. The
-    // paths owe nothing to the pictures nor to the kinds, and are read meanwhile.
-    engine::alongside([&] { data.paths.load(folders.data() + "/paths.json"); },
-                      [&] {
-                          if (art) data.sprites.loadManifestFolder(folders.art());
-                          if (text) data.sprites.loadManifestFolder(folders.text());
-                          checkConstants(data, folders, art, text);
-                          // The schedules' actions name kinds and paths, checked as they are read.
-                          registerAllKinds();
-                      });
-    defineScheduleVerbs(data.schedules);
-    const std::string schedules = folders.data() + "/schedules.json";
-    data.schedules.load(schedules, data.paths);
-    checkLevelSchedules(data.schedules, schedules);
+    // schedules' actions name kinds and paths (by name only), checked as they are read while the
+    // paths' points are read and their corners worked out.
+    // The schedules, the longest piece, come first, for the calling thread to start on at once;
+    // a broken path is told before them all the same.
+    constexpr std::size_t kPathParts = 4;
+    std::vector<std::function<void()>> waves = {[&] {
+        defineScheduleVerbs(data.schedules);
+        const std::string schedules = folders.data() + "/schedules.json";
+        data.schedules.load(schedules, data.paths);
+        checkLevelSchedules(data.schedules, schedules);
+    }};
+    for (std::size_t part = 0; part < kPathParts; ++part)
+        waves.emplace_back([&, part] { data.paths.walk(*paths, part, kPathParts); });
+    const auto waveFaults = engine::runTogether(waves, kMostLoaders);
+    for (std::size_t k = 1; k <= kPathParts; ++k)
+        if (waveFaults[k]) std::rethrow_exception(waveFaults[k]);
+    if (waveFaults[0]) std::rethrow_exception(waveFaults[0]);
 }
 
 std::string installGame(engine::World& world, const Folders& folders, const LaunchOptions& options) {
@@ -89,11 +130,11 @@ std::string installGame(engine::World& world, const Folders& folders, const Laun
 }
 
 engine::RoomBook readRooms(const engine::SpriteLibrary& sprites, const engine::PathLibrary& paths,
-                           const Folders& folders, const std::string& room) {
+                           const Folders& folders, const std::string& room, std::vector<engine::RoomRead>* ahead) {
     engine::RoomBook book;
     book.setFolder(folders.data() + "/rooms");
     const std::vector<std::string> order = roomOrder();
-    book.preload(order, sprites);
+    book.preload(order, sprites, ahead);
     for (const auto& name : order) checkPlacedValues(book.get(name, sprites), paths);
     if (!room.empty()) checkPlacedValues(book.get(room, sprites), paths);
     return book;

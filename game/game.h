@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/path.h"
 #include "engine/room_book.h"
@@ -28,19 +29,24 @@ struct GameData {
     engine::SpriteLibrary sprites;
     engine::PathLibrary paths;
     engine::ScheduleLibrary schedules;
+    // The room order's files, read beside the rest for readRooms to check and take.
+    std::vector<engine::RoomRead> rooms;
 };
 
 // Reads the art manifests, the paths and the schedules, registering every kind first so that the
-// schedules' actions are parsed and checked as they are read. Throws std::runtime_error naming the
-// file and what is wrong with it.
+// schedules' actions are parsed and checked as they are read, and reads the room order's files
+// ahead (GameData::rooms). Throws std::runtime_error naming the file and what is wrong with it; a
+// broken room is told by readRooms.
 void loadGameData(GameData& data, const Folders& folders);
 
 // Every room the game can go to (the room order, then `room` when it is another) read and checked
 // in a book of its own, apart from any world, so that it can run on a thread of its own while a
-// world plays the start-up room. Throws std::runtime_error naming the first broken room's file,
+// world plays the start-up room. The files loadGameData read ahead are taken from `ahead` (moved
+// out of it) rather than read again. Throws std::runtime_error naming the first broken room's file,
 // room after room, as the world would on reading them.
 engine::RoomBook readRooms(const engine::SpriteLibrary& sprites, const engine::PathLibrary& paths,
-                           const Folders& folders, const std::string& room);
+                           const Folders& folders, const std::string& room,
+                           std::vector<engine::RoomRead>* ahead = nullptr);
 
 struct LaunchOptions {
     std::string room;  // go here after start-up instead of the logo screen ("" for the normal road)
