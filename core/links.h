@@ -108,6 +108,8 @@ KESTRAVA_KIND_REF(oBG1)  // the first floating island, a member of the islands' 
 
 // Clouds speed up while the view stands still: to 6 after the slow drift, otherwise to 7.
 void speedUpClouds(engine::World& w);
+// Reads ahead the floating islands' pictures, for an island level that shows them as they pass.
+void prefetchIslands(engine::World& w);
 
 #undef KESTRAVA_KIND_REF
 

@@ -58,6 +58,9 @@ public:
     // its first draw takes them from there instead of loading them then. Where nothing loads in the
     // background it does nothing (the draw loads them).
     virtual void prefetch(SpriteId sprite) { (void)sprite; }
+    // The same for every picture of a family (a folder of the art, as "enemies/flyers"): the
+    // pictures a room may show at any moment, asked for as it starts.
+    virtual void prefetchFamily(std::string_view family) { (void)family; }
 };
 
 struct Services {
@@ -238,6 +241,9 @@ public:
     }
     void prefetchTexture(SpriteId s) {
         if (services_.textures) services_.textures->prefetch(s);
+    }
+    void prefetchFamily(std::string_view family) {
+        if (services_.textures) services_.textures->prefetchFamily(family);
     }
     const SpriteLibrary& sprites() const { return sprites_; }
     const PathLibrary& paths() const { return paths_; }

@@ -174,6 +174,29 @@ void LevelController::onCreate() {
     }
 }
 
+namespace {
+
+// The families of pictures a level may draw at any moment of its play: the ship and its weapons and
+// powers, every monster, shot, prize and effect, the level's screens and boxes (the atlas lays them
+// out on the same pages, assets/art/pages.json's play group). The bosses come with a boss fight.
+constexpr std::string_view kLevelFamilies[] = {
+    "player", "weapons", "powers",  "powers/effects",  "enemies", "enemies/flyers", "enemies/traps", "enemies/turrets",
+    "pickups", "effects", "scenery", "weather", "level", "ui", "fonts", "results", "flags",
+};
+
+}  // namespace
+
+void LevelController::onRoomStart() {
+    if (!level_) return;
+    for (const std::string_view family : kLevelFamilies) world().prefetchFamily(family);
+    if (level_->kind != LevelKind::Ordinary) world().prefetchFamily("bosses");
+    // The room's own backgrounds, the floating islands passing by, and the labels in the player's
+    // language.
+    for (const auto& b : world().room(world().roomName()).backgrounds) world().prefetchTexture(b.sprite);
+    if (level_->islands) prefetchIslands(world());
+    world().prefetchTexture(spriteOf(labelPicture(g().ULevel)));
+}
+
 void LevelController::createDisplay() {
     world().create(health_, kCreatedHealthX, kCreatedHealthY);
     if (level_->kind != LevelKind::Ordinary) {

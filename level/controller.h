@@ -54,6 +54,10 @@ public:
     double prevViewPos = 0;
 
     void onCreate() override;
+    // Everything the level may show from now on is read ahead (once the room's start-up code has
+    // flushed the textures and loaded what its first frame shows), so that no picture's page is
+    // loaded in the middle of play.
+    void onRoomStart() override;
     void onStep() override;
     void onTimer(int n) override;
     void describe(nlohmann::json& out) const override;

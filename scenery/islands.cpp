@@ -33,6 +33,10 @@ static_assert(kIslandChain[0].name == "oBG1", "the level controller starts the c
 
 std::span<const IslandPiece> islandChain() { return kIslandChain; }
 
+void prefetchIslands(engine::World& w) {
+    for (const IslandPiece& piece : kIslandChain) w.prefetchTexture(w.sprite(piece.picture));
+}
+
 void FloatingIsland::onCreate() {
     depth = kDepth;
     if (piece_) sprite = spriteOf(piece_->picture);

@@ -55,6 +55,7 @@ struct GameFixture : ::testing::Test {
     engine::PlatformServices* platform = nullptr;  // what the next launch gives the world beyond the rest
     bool online = true;                            // the next launch's network
     engine::Storage* settingsStorage = nullptr;    // where the next launch keeps its settings (none: defaults)
+    engine::TextureCache* textures = nullptr;      // the next launch's picture store (none: headless)
     // The next launch reads and checks the rooms on a thread of their own while the start-up room
     // plays, as the command line does (otherwise before the start-up room, as the tools do).
     bool roomsOnAThread = false;
@@ -76,7 +77,7 @@ struct GameFixture : ::testing::Test {
         device = std::make_unique<engine::FixedDevice>(os, displayW, displayH, online);
         world.reset();
         world = std::make_unique<engine::World>(gameData().sprites, gameData().paths, gameData().schedules,
-                                                engine::Services{&audio, storage.get(), device.get(), nullptr, platform, settingsStorage}, seed);
+                                                engine::Services{&audio, storage.get(), device.get(), textures, platform, settingsStorage}, seed);
         kestrava::LaunchOptions options{room};
         if (roomsOnAThread) {
             roomsBeingRead = std::async(std::launch::async, [this, room, f = folders] {

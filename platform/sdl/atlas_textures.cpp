@@ -20,6 +20,7 @@ void AtlasTextures::dropFetches() {
     for (auto& f : fetches_)
         if (f) {
             f->worker.join();
+            if (f->texture) SDL_DestroyTexture(f->texture);
             f.reset();
         }
 }
@@ -89,6 +90,64 @@ Uint32 pageFormat(SDL_Renderer* renderer) {
 
 }  // namespace
 
+// The frames of page `n` found to have no see-through pixel, a band of decoded rows at a time.
+class AtlasTextures::OpacityScan {
+public:
+    OpacityScan(const art::AtlasIndex& index, int n) {
+        for (const auto& [name, pic] : index.pictures)
+            for (const auto& f : pic.frames)
+                if (f.page == n && f.w > 0 && f.h > 0) frames_.push_back(&f);
+    }
+    void band(int y, int rows, int width, const std::uint8_t* rgba) {
+        const auto stride = static_cast<std::size_t>(width) * 4;
+        std::erase_if(frames_, [&](const art::AtlasFrame* f) {
+            const int top = std::max(y, f->y), bottom = std::min(y + rows, f->y + f->h);
+            const int left = std::clamp(f->x, 0, width), right = std::clamp(f->x + f->w, 0, width);
+            for (int r = top; r < bottom; ++r) {
+                const std::uint8_t* row = rgba + static_cast<std::size_t>(r - y) * stride;
+                for (int x = left; x < right; ++x)
+                    if (row[static_cast<std::size_t>(x) * 4 + 3] != 255) return true;
+            }
+            return false;
+        });
+    }
+    // The opaque frames of a whole page read (a frame reaching past the page's rows was never seen
+    // whole).
+    [[nodiscard]] std::vector<const art::AtlasFrame*> opaque(int width, int height) const {
+        std::vector<const art::AtlasFrame*> out;
+        for (const auto* f : frames_)
+            if (f->y >= 0 && f->y + f->h <= height && f->x >= 0 && f->x + f->w <= width) out.push_back(f);
+        return out;
+    }
+
+private:
+    std::vector<const art::AtlasFrame*> frames_;  // each still without a see-through pixel
+};
+
+namespace {
+
+// Decoded RGBA rows into rows of a page format (ARGB8888 or RGBA32, see pageFormat), on any thread.
+void convertRows(Uint32 format, int width, int rows, const std::uint8_t* rgba, std::uint8_t* out, int pitch) {
+    const auto stride = static_cast<std::size_t>(width) * 4;
+    for (int r = 0; r < rows; ++r) {
+        const std::uint8_t* from = rgba + static_cast<std::size_t>(r) * stride;
+        std::uint8_t* to = out + static_cast<std::size_t>(r) * static_cast<std::size_t>(pitch);
+        if (format == SDL_PIXELFORMAT_RGBA32) {
+            std::memcpy(to, from, stride);
+            continue;
+        }
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t argb = std::uint32_t{from[3]} << 24 | std::uint32_t{from[0]} << 16 |
+                                       std::uint32_t{from[1]} << 8 | std::uint32_t{from[2]};
+            std::memcpy(to, &argb, 4);
+            from += 4;
+            to += 4;
+        }
+    }
+}
+
+}  // namespace
+
 // A page straight into a texture a band of rows at a time, so that a full 2048 x 2048 page never
 // has its decoded copy beside the texture (that doubled the memory a page takes while it loads).
 // On the way it notes which of the page's frames have no see-through pixel, so that they can be
@@ -97,10 +156,7 @@ Uint32 pageFormat(SDL_Renderer* renderer) {
 SDL_Texture* AtlasTextures::loadInBands(int n, const PageSource& read, std::string& error) {
     const Uint32 format = pageFormat(renderer_);
     if (format == 0) return nullptr;
-    std::vector<const art::AtlasFrame*> frames;  // this page's, each still without a see-through pixel
-    for (const auto& [name, pic] : index_.pictures)
-        for (const auto& f : pic.frames)
-            if (f.page == n && f.w > 0 && f.h > 0) frames.push_back(&f);
+    OpacityScan scan(index_, n);
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
     std::vector<std::uint8_t> converted;
@@ -117,24 +173,11 @@ SDL_Texture* AtlasTextures::loadInBands(int n, const PageSource& read, std::stri
     };
     reader.band = [&](int y, int rows, const std::uint8_t* rgba) {
         const auto stride = static_cast<std::size_t>(width) * 4;
-        std::erase_if(frames, [&](const art::AtlasFrame* f) {
-            const int top = std::max(y, f->y), bottom = std::min(y + rows, f->y + f->h);
-            const int left = std::clamp(f->x, 0, width), right = std::clamp(f->x + f->w, 0, width);
-            for (int r = top; r < bottom; ++r) {
-                const std::uint8_t* row = rgba + static_cast<std::size_t>(r - y) * stride;
-                for (int x = left; x < right; ++x)
-                    if (row[static_cast<std::size_t>(x) * 4 + 3] != 255) return true;
-            }
-            return false;
-        });
+        scan.band(y, rows, width, rgba);
         const std::uint8_t* pixels = rgba;
         if (format != SDL_PIXELFORMAT_RGBA32) {
             converted.resize(stride * static_cast<std::size_t>(rows));
-            if (SDL_ConvertPixels(width, rows, SDL_PIXELFORMAT_RGBA32, rgba, width * 4, format, converted.data(),
-                                  width * 4) != 0) {
-                error = SDL_GetError();
-                return false;
-            }
+            convertRows(format, width, rows, rgba, converted.data(), width * 4);
             pixels = converted.data();
         }
         const SDL_Rect band{0, y, width, rows};
@@ -148,9 +191,7 @@ SDL_Texture* AtlasTextures::loadInBands(int n, const PageSource& read, std::stri
         if (texture) SDL_DestroyTexture(texture);
         return nullptr;
     }
-    // A frame reaching past the page's rows was never seen whole.
-    for (const auto* f : frames)
-        if (f->y >= 0 && f->y + f->h <= height && f->x >= 0 && f->x + f->w <= width) opaque_.insert(f);
+    for (const auto* f : scan.opaque(width, height)) opaque_.insert(f);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     return texture;
 }
@@ -193,26 +234,15 @@ SDL_Texture* AtlasTextures::page(int n) {
     PageSource read = [&file](const art::PngBandReader& reader, std::string& why) {
         return art::readPageBands(file, 64, reader, why);
     };
-    // A page read ahead comes from its thread's pixels, once the thread is done; one whose reading
-    // failed is read again here, and says why if it fails again.
-    std::unique_ptr<Fetch> fetched = std::move(fetches_[i]);
-    if (fetched) {
+    // A page read ahead is ready once its thread is done (waited for here if it is not); one whose
+    // reading failed is read again here, and says why if it fails again.
+    if (std::unique_ptr<Fetch> fetched = std::move(fetches_[i])) {
         fetched->worker.join();
-        if (fetched->ok)
-            read = [&fetched](const art::PngBandReader& reader, std::string& why) {
-                const Fetch& f = *fetched;
-                why = "reading stopped";
-                if (!reader.begin(f.width, f.height)) return false;
-                // In bands, as from the file, so that nothing on the way needs a second whole page.
-                const std::size_t row = static_cast<std::size_t>(f.width) * 4;
-                for (int y = 0; y < f.height; y += 64)
-                    if (!reader.band(y, std::min(64, f.height - y), f.rgba.data() + static_cast<std::size_t>(y) * row))
-                        return false;
-                why.clear();
-                return true;
-            };
+        if (fetched->ok) pages_[i] = take(*fetched);
+        else if (fetched->texture) SDL_DestroyTexture(fetched->texture);
     }
-    pages_[i] = loadInBands(n, read, error);
+    const bool readAhead = pages_[i] != nullptr;
+    if (!readAhead) pages_[i] = loadInBands(n, read, error);
     if (!pages_[i] && error.empty()) {
         SDL_Surface* surface = loadSurface(read, error);
         if (surface) {
@@ -227,42 +257,109 @@ SDL_Texture* AtlasTextures::page(int n) {
         return nullptr;
     }
     SDL_SetTextureScaleMode(pages_[i], SDL_ScaleModeLinear);
+    ++pagesMade_;
+    pagesOnTheSpot_ += !readAhead;
     return pages_[i];
 }
 
 void AtlasTextures::prefetch(engine::SpriteId sprite) {
+    if (const auto* pic = picture(sprite))
+        for (const auto& f : pic->frames) readAhead(f.page);
+}
+
+void AtlasTextures::prefetchFamily(std::string_view family) {
+    std::vector<bool> wanted(pages_.size(), false);
+    for (const auto& [name, pic] : index_.pictures)
+        if (pic.family == family)
+            for (const auto& f : pic.frames)
+                if (f.page >= 0 && static_cast<std::size_t>(f.page) < wanted.size()) wanted[static_cast<std::size_t>(f.page)] = true;
+    for (std::size_t i = 0; i < wanted.size(); ++i)
+        if (wanted[i]) readAhead(static_cast<int>(i));
+}
+
+// The page is decoded, turned into the texture's pixel format and looked over for opaque frames on
+// a thread of its own; this thread only makes the texture, before (on SDL's software renderer,
+// whose texture the thread writes into) or once the thread is done.
+void AtlasTextures::readAhead(int n) {
 #ifdef __EMSCRIPTEN__
     // A browser page has one thread: the first draw loads the page.
-    (void)sprite;
+    (void)n;
     return;
 #endif
-    const auto* pic = picture(sprite);
-    if (!pic) return;
-    for (const auto& f : pic->frames) {
-        const auto i = static_cast<std::size_t>(f.page);
-        if (i >= pages_.size() || pages_[i] || pageFailed_[i] || fetches_[i]) continue;
-        auto fetch = std::make_unique<Fetch>();
-        Fetch* into = fetch.get();
-        const std::string file = (std::filesystem::path(index_.folder) / index_.pages[i].file).string();
-        into->worker = std::thread([into, file] {
-            art::PngBandReader reader;
-            reader.begin = [into](int w, int h) {
-                into->width = w;
-                into->height = h;
-                into->rgba.resize(static_cast<std::size_t>(w) * 4 * static_cast<std::size_t>(h));
-                return true;
-            };
-            reader.band = [into](int y, int rows, const std::uint8_t* rgba) {
-                const std::size_t row = static_cast<std::size_t>(into->width) * 4;
-                std::memcpy(into->rgba.data() + static_cast<std::size_t>(y) * row, rgba, static_cast<std::size_t>(rows) * row);
-                return true;
-            };
-            into->ok = art::readPageBands(file, 256, reader, into->error);
-            if (!into->ok) into->rgba = {};
-            into->done = true;
-        });
-        fetches_[i] = std::move(fetch);
+    const auto i = static_cast<std::size_t>(n);
+    if (n < 0 || i >= pages_.size() || pages_[i] || pageFailed_[i] || fetches_[i]) return;
+    const Uint32 format = pageFormat(renderer_);
+    if (format == 0) return;  // the first draw loads it through a surface
+    auto fetch = std::make_unique<Fetch>();
+    Fetch* into = fetch.get();
+    into->format = format;
+    const art::AtlasPage& page = index_.pages[i];
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) && page.width > 0 &&
+        page.height > 0) {
+        // The software renderer's texture is plain memory: the thread writes the page into it.
+        into->texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, page.width, page.height);
+        void* pixels = nullptr;
+        if (into->texture && SDL_LockTexture(into->texture, nullptr, &pixels, &into->pitch) == 0) {
+            into->pixels = static_cast<std::uint8_t*>(pixels);
+            into->width = page.width;
+            into->height = page.height;
+        } else if (into->texture) {
+            SDL_DestroyTexture(into->texture);
+            into->texture = nullptr;
+        }
     }
+    const std::string file = (std::filesystem::path(index_.folder) / page.file).string();
+    into->worker = std::thread([into, file, scan = OpacityScan(index_, n)]() mutable {
+        art::PngBandReader reader;
+        reader.begin = [into](int w, int h) {
+            if (into->pixels) {
+                if (w != into->width || h != into->height) {
+                    into->error = "is not of the size the atlas index gives";
+                    return false;
+                }
+            } else {
+                into->pitch = w * 4;
+                into->own.resize(static_cast<std::size_t>(w) * 4 * static_cast<std::size_t>(h));
+                into->pixels = into->own.data();
+            }
+            into->width = w;
+            into->height = h;
+            return true;
+        };
+        reader.band = [into, &scan](int y, int rows, const std::uint8_t* rgba) {
+            scan.band(y, rows, into->width, rgba);
+            convertRows(into->format, into->width, rows, rgba,
+                        into->pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(into->pitch), into->pitch);
+            return true;
+        };
+        into->ok = art::readPageBands(file, 256, reader, into->error);
+        if (into->ok) into->opaque = scan.opaque(into->width, into->height);
+        else into->own = {};
+        into->done = true;
+    });
+    fetches_[i] = std::move(fetch);
+}
+
+// A page read ahead as a texture: the software renderer's is written already, another renderer's
+// takes the converted pixels now.
+SDL_Texture* AtlasTextures::take(Fetch& f) {
+    SDL_Texture* texture = f.texture;
+    f.texture = nullptr;
+    if (texture) {
+        SDL_UnlockTexture(texture);
+    } else {
+        texture = SDL_CreateTexture(renderer_, f.format, SDL_TEXTUREACCESS_STATIC, f.width, f.height);
+        if (texture && SDL_UpdateTexture(texture, nullptr, f.own.data(), f.pitch) != 0) {
+            SDL_DestroyTexture(texture);
+            texture = nullptr;
+        }
+        f.own = {};
+    }
+    if (!texture) return nullptr;
+    for (const auto* frame : f.opaque) opaque_.insert(frame);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return texture;
 }
 
 void AtlasTextures::takeReadAhead() {

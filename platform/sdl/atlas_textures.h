@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <unordered_set>
 #include <vector>
@@ -35,6 +36,7 @@ public:
     void releaseAll() override;
     void warm(engine::SpriteId sprite) override;
     void prefetch(engine::SpriteId sprite) override;
+    void prefetchFamily(std::string_view family) override;
     // Turns the pages read ahead whose threads are done into textures now (the window calls it after
     // showing a frame, in the time it would wait for the next), so that their first draw finds them.
     void takeReadAhead();
@@ -53,6 +55,11 @@ public:
 
     [[nodiscard]] double scale() const { return index_.scale; }
     [[nodiscard]] int loadedPages() const;
+    // Pages made into textures so far, counting again the ones made again after a release.
+    [[nodiscard]] long long pagesMade() const { return pagesMade_; }
+    // Of those, the ones made from their file by the thread that needed them, not read ahead: each
+    // one a wait in the frame that asked.
+    [[nodiscard]] long long pagesMadeOnTheSpot() const { return pagesOnTheSpot_; }
     // Pages being read ahead, or read and waiting for their first use.
     [[nodiscard]] int prefetchedPages() const;
     [[nodiscard]] const art::AtlasIndex& index() const { return index_; }
@@ -69,17 +76,26 @@ public:
     void resetPageUse();
 
 private:
-    // A page read ahead: the thread decodes the whole page into `rgba`.
+    // A page read ahead: the thread decodes the whole page into `pixels`, in the page format: the
+    // locked `texture`'s own memory, or `own`.
     struct Fetch {
         std::thread worker;
-        std::vector<std::uint8_t> rgba;
+        Uint32 format = 0;
+        SDL_Texture* texture = nullptr;
+        std::uint8_t* pixels = nullptr;
+        int pitch = 0;
+        std::vector<std::uint8_t> own;
         int width = 0, height = 0;
+        std::vector<const art::AtlasFrame*> opaque;
         bool ok = false;
         std::string error;
         std::atomic<bool> done{false};
     };
+    class OpacityScan;
 
     const art::AtlasPicture* picture(engine::SpriteId sprite);
+    void readAhead(int page);
+    SDL_Texture* take(Fetch& fetch);
     void dropFetches();
     SDL_Texture* page(int n);
     SDL_Texture* loadInBands(int n, const PageSource& read, std::string& error);
@@ -95,6 +111,7 @@ private:
     std::unordered_set<const art::AtlasFrame*> opaque_;  // frames found without a see-through pixel
     std::vector<std::unique_ptr<Fetch>> fetches_;
     PageUse use_;
+    long long pagesMade_ = 0, pagesOnTheSpot_ = 0;
     int lastPage_ = -1;
     unsigned useEpoch_ = 1;
     std::vector<unsigned> pageEpoch_;  // the reset a page was last used after

@@ -31,16 +31,23 @@ public:
         if (target_) target_->prefetch(sprite);
         else early_.push_back(sprite);
     }
+    void prefetchFamily(std::string_view family) override {
+        if (target_) target_->prefetchFamily(family);
+        else earlyFamilies_.emplace_back(family);
+    }
     void attach(engine::TextureCache* target) {
         target_ = target;
         if (!target_) return;
         for (engine::SpriteId s : early_) target_->prefetch(s);
+        for (const auto& f : earlyFamilies_) target_->prefetchFamily(f);
         early_.clear();
+        earlyFamilies_.clear();
     }
 
 private:
     engine::TextureCache* target_ = nullptr;
     std::vector<engine::SpriteId> early_;
+    std::vector<std::string> earlyFamilies_;
 };
 
 struct DesktopOptions {

@@ -89,6 +89,10 @@ bool GameWindow::open() {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     chooseAtlas();
+    if (const char* times = SDL_getenv("KESTRAVA_FRAME_TIMES"); times && *times) {
+        frameTimes_ = std::fopen(times, "w");
+        if (!frameTimes_) std::cerr << "kestrava: " << times << ": cannot be written\n";
+    }
     if (!keys_.openGamepads(o_.gamepadMappings)) std::cerr << "kestrava: no gamepads: " << keys_.error() << "\n";
     else if (!keys_.error().empty()) std::cerr << "kestrava: " << keys_.error() << "\n";
     return true;
@@ -106,6 +110,8 @@ void GameWindow::close() {
     if (o_.textures) o_.textures->attach(nullptr);
     drawer_.reset();
     atlas_.reset();
+    if (frameTimes_) std::fclose(frameTimes_);
+    frameTimes_ = nullptr;
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     renderer_ = nullptr;
@@ -279,6 +285,8 @@ void GameWindow::drawFrame() {
 }
 
 int GameWindow::advance(double seconds) {
+    const auto began = std::chrono::steady_clock::now();
+    const long long pagesBefore = atlas_ ? atlas_->pagesMade() : 0;
     lag_ += std::min(0.25, seconds);
     int steps = 0;
     while (lag_ >= kStep && steps < kMaxStepsPerDraw && running_) {
@@ -300,6 +308,12 @@ int GameWindow::advance(double seconds) {
     if (steps > 0 || redraw_) {
         redraw_ = false;
         drawFrame();
+        // The frame's time on this thread (its steps, drawing it, showing it and the pages taken
+        // after), its room and room frame, and the atlas pages made into textures meanwhile.
+        if (frameTimes_)
+            std::fprintf(frameTimes_, "%s %lld %.3f %lld\n", world_.roomName().c_str(), world_.roomFrame(),
+                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count(),
+                         (atlas_ ? atlas_->pagesMade() : 0) - pagesBefore);
     }
     return steps;
 }

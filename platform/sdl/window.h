@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,6 +74,9 @@ private:
     double lastX_ = 0, lastY_ = 0;  // display pixels of the held touch
     double lag_ = kStep;            // the first frame runs at once
     long long stepped_ = 0;
+    // KESTRAVA_FRAME_TIMES=FILE: a line for every frame drawn (see advance), for
+    // scripts/measure-desktop.sh.
+    std::FILE* frameTimes_ = nullptr;
 };
 
 }  // namespace sdl
