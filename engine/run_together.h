@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <exception>
 #include <functional>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -52,5 +54,41 @@ inline std::vector<std::exception_ptr> runTogether(const std::vector<std::functi
     for (auto& t : helpers) t.join();
     return failures;
 }
+
+// The end of a task that later tasks of the same list wait for: the task is taken before them, so
+// the wait ends whatever threads there are (with none, the tasks run in order). Tells whether the
+// task finished or failed.
+class TaskEnd {
+public:
+    void set(bool finished) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            ended_ = true;
+            finished_ = finished;
+        }
+        changed_.notify_all();
+    }
+    [[nodiscard]] bool wait() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return ended_; });
+        return finished_;
+    }
+    // Runs `task`, then tells its end (a failure is thrown on, for its task's place).
+    template <typename Task>
+    void run(Task&& task) {
+        try {
+            task();
+        } catch (...) {
+            set(false);
+            throw;
+        }
+        set(true);
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool ended_ = false, finished_ = false;
+};
 
 }  // namespace engine

@@ -50,18 +50,23 @@ void checkConstants(GameData& data, const Folders& folders, bool art, bool text)
 void loadGameData(GameData& data, const Folders& folders) {
     const bool art = std::filesystem::is_directory(folders.art());
     const bool text = std::filesystem::is_directory(folders.text());
-    // What owes nothing to the rest is read all at once: the paths, the pictures' lists, the kinds'
-    // registration, and the room files. The rooms are checked when readRooms takes them, so that a
-    // broken room stops the game there, as reading it there would.
+    // Everything is read at once: the paths, the pictures' lists, the kinds' registration and the
+    // room files first, then the paths' points and corners, and the schedules, whose actions name
+    // kinds and paths (by name only), each as soon as what it needs is there. Paths and schedules
+    // are the levels' waves: without them no level can be played as made. The rooms are checked
+    // when readRooms takes them, so that a broken room stops the game there, as reading it there
+    // would.
     const std::vector<std::string> order = roomOrder();
     const std::string roomFolder = folders.data() + "/rooms";
     std::vector<engine::SpriteInfo> artPictures, textPictures;
     std::optional<engine::PathLibrary::Reading> paths;
+    engine::TaskEnd pathsRead, kindsRegistered;
     data.rooms.assign(order.size(), {});
-    enum { kPaths, kKinds, kArt, kText };
-    std::vector<std::function<void()>> reads = {
-        [&] { paths = data.paths.read(folders.data() + "/paths.json"); },
-        [] { registerAllKinds(); },
+    constexpr std::size_t kPathParts = 4;
+    enum : std::size_t { kPaths, kKinds, kArt, kText };
+    std::vector<std::function<void()>> tasks = {
+        [&] { pathsRead.run([&] { paths = data.paths.read(folders.data() + "/paths.json"); }); },
+        [&] { kindsRegistered.run(registerAllKinds); },
         [&] {
             if (art) artPictures = engine::SpriteLibrary::readManifestFolder(folders.art());
         },
@@ -70,36 +75,37 @@ void loadGameData(GameData& data, const Folders& folders) {
         },
     };
     for (std::size_t k = 0; k < order.size(); ++k)
-        reads.emplace_back([&, k] { data.rooms[k] = engine::readRoomAhead(engine::roomFileIn(roomFolder, order[k])); });
-    const auto readFaults = engine::runTogether(reads, kMostLoaders);
-    // A fault is told as reading one file after the other would meet it first: the pictures'
-    // lists, the pictures the code names, the kinds, the paths, the schedules.
-    for (const int k : {kArt, kText})
-        if (readFaults[k]) std::rethrow_exception(readFaults[k]);
-    data.sprites.add(std::move(artPictures));
-    data.sprites.add(std::move(textPictures));
-    checkConstants(data, folders, art, text);
-    for (const int k : {kKinds, kPaths})
-        if (readFaults[k]) std::rethrow_exception(readFaults[k]);
-
-    // Paths and schedules are the levels' waves: without them no level can be played as made. The
-    // schedules' actions name kinds and paths (by name only), checked as they are read while the
-    // paths' points are read and their corners worked out.
-    // The schedules, the longest piece, come first, for the calling thread to start on at once;
-    // a broken path is told before them all the same.
-    constexpr std::size_t kPathParts = 4;
-    std::vector<std::function<void()>> waves = {[&] {
+        tasks.emplace_back([&, k] { data.rooms[k] = engine::readRoomAhead(engine::roomFileIn(roomFolder, order[k])); });
+    // The pieces that wait come last, after what they wait for (so that the waits end with however
+    // few threads), on the threads that are done with the rest.
+    const std::size_t schedulesTask = tasks.size();
+    tasks.emplace_back([&] {
+        if (!kindsRegistered.wait() || !pathsRead.wait()) return;
         defineScheduleVerbs(data.schedules);
         const std::string schedules = folders.data() + "/schedules.json";
         data.schedules.load(schedules, data.paths);
         checkLevelSchedules(data.schedules, schedules);
-    }};
+    });
+    const std::size_t pathPointsTask = tasks.size();
     for (std::size_t part = 0; part < kPathParts; ++part)
-        waves.emplace_back([&, part] { data.paths.walk(*paths, part, kPathParts); });
-    const auto waveFaults = engine::runTogether(waves, kMostLoaders);
-    for (std::size_t k = 1; k <= kPathParts; ++k)
-        if (waveFaults[k]) std::rethrow_exception(waveFaults[k]);
-    if (waveFaults[0]) std::rethrow_exception(waveFaults[0]);
+        tasks.emplace_back([&, part] {
+            if (pathsRead.wait()) data.paths.walk(*paths, part, kPathParts);
+        });
+    const auto faults = engine::runTogether(tasks, kMostLoaders);
+    // A fault is told as reading one file after the other would meet it first: the pictures'
+    // lists, the pictures the code names, the kinds, the paths, the schedules.
+    auto tell = [&](std::size_t k) {
+        if (faults[k]) std::rethrow_exception(faults[k]);
+    };
+    tell(kArt);
+    tell(kText);
+    data.sprites.add(std::move(artPictures));
+    data.sprites.add(std::move(textPictures));
+    checkConstants(data, folders, art, text);
+    tell(kKinds);
+    tell(kPaths);
+    for (std::size_t part = 0; part < kPathParts; ++part) tell(pathPointsTask + part);
+    tell(schedulesTask);
 }
 
 std::string installGame(engine::World& world, const Folders& folders, const LaunchOptions& options) {

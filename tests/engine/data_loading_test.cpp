@@ -44,6 +44,31 @@ TEST(RunTogether, RunsEveryTaskOnceAndKeepsEachFaultInItsPlace) {
     EXPECT_TRUE(engine::runTogether({}, 4).empty());
 }
 
+TEST(RunTogether, ATaskWaitsForTheEndOfAnEarlierOneHoweverFewThreadsThereAre) {
+    for (const unsigned most : {1u, 2u, 8u}) {
+        for (const bool fails : {false, true}) {
+            engine::TaskEnd first;
+            std::atomic<int> sawIt{0}, sawItFail{0};
+            std::atomic<bool> done{false};
+            std::vector<std::function<void()>> tasks{[&] {
+                first.run([&] {
+                    done = true;
+                    if (fails) throw std::runtime_error("the first");
+                });
+            }};
+            for (int k = 0; k < 6; ++k)
+                tasks.emplace_back([&] {
+                    if (!first.wait()) ++sawItFail;
+                    else if (done) ++sawIt;
+                });
+            const auto faults = engine::runTogether(tasks, most);
+            EXPECT_EQ(faults[0] != nullptr, fails) << most;
+            EXPECT_EQ(sawIt, fails ? 0 : 6) << most;
+            EXPECT_EQ(sawItFail, fails ? 6 : 0) << most;
+        }
+    }
+}
+
 struct RoomsAhead : ::testing::Test {
     std::filesystem::path folder = enginetest::freshFolder("rooms-ahead");
     engine::SpriteLibrary sprites;
