@@ -71,6 +71,7 @@ constexpr double kHitCost = 1000, kNearMissCost = 60;
 constexpr double kHomeY = 0.78;
 constexpr std::array<double, 6> kRows = {0.45, 0.55, 0.65, 0.75, 0.83, 0.9};
 constexpr int kColumns = 20;
+constexpr std::size_t kMostPlaces = kColumns;  // weighed side by side
 constexpr double kLeftLimit = kShipSideMargin, kRightLimit = kRoomWidth - kShipSideMargin, kEdgeLimit = kShipEdgeMargin;
 
 constexpr double kShotReward = 3, kKillWorth = 3, kPrizeReward = 1.5, kPrizeReach = 300;
@@ -340,15 +341,22 @@ void Autoplay::prepareSights() const {
 
 void Autoplay::sightFrom(double cy, double shipTop) const {
     // Where the stream from the guns meets a body, leading it by the time the shots take to reach it.
+    // Only bodies above the guns can be hit or shield another.
     auto lead = [&](const Body& e) {
         const double gap = std::max(0.0, shipTop - e.y);
         const double t = gap / std::max(5.0, kBulletSpeed + e.vy);
-        return Lead{e.x + e.vx * t, e.hx + kBulletHalfWidth};
+        return Lead{e.y, e.x + e.vx * t, e.hx + kBulletHalfWidth};
     };
     targetLeads_.clear();
-    for (const Body& e : targets_) targetLeads_.push_back(lead(e));
+    aimedWorth_.clear();
+    for (std::size_t k = 0; k < targets_.size(); ++k) {
+        if (!(targets_[k].y < shipTop)) continue;
+        targetLeads_.push_back(lead(targets_[k]));
+        aimedWorth_.push_back(shotWorth_[k]);
+    }
     blockerLeads_.clear();
-    for (const Body& b : blockers_) blockerLeads_.push_back(lead(b));
+    for (const Body& b : blockers_)
+        if (b.y < shipTop) blockerLeads_.push_back(lead(b));
     // A prize ahead is met when the view has brought it down to the ship: being in its column then is
     // enough, the collector pulls it in. One beside the ship is simply fetched; one as far below or
     // above as the collector reaches is out of reach in every column.
@@ -366,49 +374,58 @@ void Autoplay::sightFrom(double cy, double shipTop) const {
     sightReady_ = true;
 }
 
-double Autoplay::reward(double cx, double cy, double shipTop) const {
-    double r = 0;
+void Autoplay::rewards(const double* cx, std::size_t n, double cy, double shipTop, double* out) const {
     if (!sightReady_ || cy != sightY_) sightFrom(cy, shipTop);
+    // The places of one height are weighed side by side, body by body: each column's sums come in
+    // the same order as if it were weighed alone.
+    assert(n <= kMostPlaces);
+    std::array<std::size_t, kMostPlaces> met;
+    std::array<double, kMostPlaces> metDx{}, metY{};
+    const std::size_t none = targetLeads_.size();
+    met.fill(none);
     // The distance across from column cx to where the stream meets a body, in units of its reach, 1
     // or more for a miss.
-    auto across = [&](const Lead& l) { return (cx - l.x) / l.reach; };
+    auto across = [](double x, const Lead& l) { return (x - l.x) / l.reach; };
     // The stream stops at the first body it meets, the lowest in its column: only that one is hit, and
     // one that takes the shots for nothing shields everything above it.
-    std::size_t met = targets_.size();
-    double metDx = 1;
-    for (std::size_t k = 0; k < targets_.size(); ++k) {
-        const Body& e = targets_[k];
-        if (!(e.y < shipTop) || (met != targets_.size() && !(e.y > targets_[met].y))) continue;
-        const double dx = across(targetLeads_[k]);
-        if (std::abs(dx) < 1) {
-            met = k;
-            metDx = dx;
+    for (std::size_t k = 0; k < targetLeads_.size(); ++k) {
+        const Lead& l = targetLeads_[k];
+        for (std::size_t c = 0; c < n; ++c) {
+            if (met[c] != none && !(l.y > metY[c])) continue;
+            const double dx = across(cx[c], l);
+            if (std::abs(dx) < 1) {
+                met[c] = k;
+                metDx[c] = dx;
+                metY[c] = l.y;
+            }
         }
     }
-    if (met != targets_.size()) {
+    for (std::size_t c = 0; c < n; ++c) {
+        out[c] = 0;
+        if (met[c] == none) continue;
         bool shielded = false;
-        const double metY = targets_[met].y;
-        for (std::size_t k = 0; !shielded && k < blockers_.size(); ++k) {
-            const Body& b = blockers_[k];
-            shielded = b.y > metY && b.y < shipTop && std::abs(across(blockerLeads_[k])) < 1;
+        for (std::size_t k = 0; !shielded && k < blockerLeads_.size(); ++k) {
+            const Lead& b = blockerLeads_[k];
+            shielded = b.y > metY[c] && std::abs(across(cx[c], b)) < 1;
         }
-        if (!shielded) r += shotWorth_[met] * (1 - metDx * metDx);
+        if (!shielded) out[c] += aimedWorth_[met[c]] * (1 - metDx[c] * metDx[c]);
     }
     for (const PrizeLine& p : prizeLines_) {
-        double d;
-        if (!p.beside) {
-            d = std::abs(cx - p.x);
-        } else {
-            const double across = cx - p.x;
-            // Out of reach either way: the distance is no shorter than either side, nor than the
-            // square root of a sum of squares plainly past the reach's (hypot is within an ulp).
-            if (std::abs(across) >= kPrizeReach) continue;
-            if (across * across + p.ahead * p.ahead >= kPrizeReach * kPrizeReach * (1 + 1e-9)) continue;
-            d = std::hypot(across, p.ahead);
+        for (std::size_t c = 0; c < n; ++c) {
+            double d;
+            if (!p.beside) {
+                d = std::abs(cx[c] - p.x);
+            } else {
+                const double side = cx[c] - p.x;
+                // Out of reach either way: the distance is no shorter than either side, nor than the
+                // square root of a sum of squares plainly past the reach's (hypot is within an ulp).
+                if (std::abs(side) >= kPrizeReach) continue;
+                if (side * side + p.ahead * p.ahead >= kPrizeReach * kPrizeReach * (1 + 1e-9)) continue;
+                d = std::hypot(side, p.ahead);
+            }
+            if (d < kPrizeReach) out[c] += p.worth * (1 - d / kPrizeReach);
         }
-        if (d < kPrizeReach) r += p.worth * (1 - d / kPrizeReach);
     }
-    return r;
 }
 
 Autoplay::Aim Autoplay::plan(const engine::Instance& ship) const {
@@ -421,10 +438,9 @@ Autoplay::Aim Autoplay::plan(const engine::Instance& ship) const {
     const double lowest = std::max(kEdgeLimit, v.h - kEdgeLimit);
 
     Aim best{sx, sy, 1e300};
-    auto consider = [&](double cx, double cy) {
-        cx = std::clamp(cx, kLeftLimit, kRightLimit);
-        cy = std::clamp(cy, kEdgeLimit, lowest);
-        double cost = -reward(cx, cy, shipTop + (cy - sy));
+    // A place, within the limits, and what it is worth.
+    auto weigh = [&](double cx, double cy, double worth) {
+        double cost = -worth;
         const double home = (cy - kHomeY * v.h) / 400;
         cost += kHomeCost * home * home;
         // A ship against a wall has half the ways out.
@@ -441,11 +457,24 @@ Autoplay::Aim Autoplay::plan(const engine::Instance& ship) const {
         cost += danger(sx + ox, sy + oy, cx + ox, cy + oy, best.cost - cost);
         if (cost < best.cost) best = {cx, cy, cost};
     };
+    auto consider = [&](double cx, double cy) {
+        cx = std::clamp(cx, kLeftLimit, kRightLimit);
+        cy = std::clamp(cy, kEdgeLimit, lowest);
+        double worth;
+        rewards(&cx, 1, cy, shipTop + (cy - sy), &worth);
+        weigh(cx, cy, worth);
+    };
     consider(sx, sy);
     if (hasAim_) consider(aim_.x, aim_.y - v.y);
-    for (double row : kRows)
-        for (int c = 0; c < kColumns; ++c)
-            consider(kLeftLimit + (kRightLimit - kLeftLimit) * c / (kColumns - 1), row * v.h);
+    // The grid, a row at a time.
+    std::array<double, kColumns> columns, worths;
+    for (int c = 0; c < kColumns; ++c)
+        columns[static_cast<std::size_t>(c)] = std::clamp(kLeftLimit + (kRightLimit - kLeftLimit) * c / (kColumns - 1), kLeftLimit, kRightLimit);
+    for (double row : kRows) {
+        const double cy = std::clamp(row * v.h, kEdgeLimit, lowest);
+        rewards(columns.data(), columns.size(), cy, shipTop + (cy - sy), worths.data());
+        for (std::size_t c = 0; c < columns.size(); ++c) weigh(columns[c], cy, worths[c]);
+    }
     // Short sidesteps in every direction, for dodging close by.
     static const std::array<engine::Vec2, 8> kWays = [] {
         std::array<engine::Vec2, 8> ways{};

@@ -96,12 +96,14 @@ private:
     // What flying to (cx, cy) from (sx, sy), in the view's frame, risks; counting stops once it
     // passes `budget`.
     [[nodiscard]] double danger(double sx, double sy, double cx, double cy, double budget) const;
-    [[nodiscard]] double reward(double cx, double cy, double shipTop) const;
+    // What each of the places in columns cx[0..n) at height cy, their guns at shipTop, is worth
+    // (lining the guns up under an enemy, bringing prizes within reach), into out[0..n).
+    void rewards(const double* cx, std::size_t n, double cy, double shipTop, double* out) const;
     // What the places of one height share, worked out once a height within a plan: where the guns'
-    // stream meets each target and blocker (the column it must be fired from and the reach either
-    // side), and where each prize that can come within reach at that height is met.
+    // stream meets each target and blocker above them (the column it must be fired from and the reach
+    // either side), and where each prize that can come within reach at that height is met.
     struct Lead {
-        double x, reach;
+        double y, x, reach;
     };
     struct PrizeLine {
         double x;      // the column it comes down in (met ahead), or where it stands beside the ship
@@ -150,6 +152,7 @@ private:
     mutable std::vector<double> shotWorth_;                 // per target, within one plan
     mutable std::vector<PrizeSight> prizeSights_;           // per prize, within one plan
     mutable std::vector<Lead> targetLeads_, blockerLeads_;  // for places at sightY_, within one plan
+    mutable std::vector<double> aimedWorth_;                // of each target in targetLeads_
     mutable std::vector<PrizeLine> prizeLines_;
     mutable double sightY_ = 0;
     mutable bool sightReady_ = false;
