@@ -438,14 +438,20 @@ Autoplay::Aim Autoplay::plan(const engine::Instance& ship) const {
     const double lowest = std::max(kEdgeLimit, v.h - kEdgeLimit);
 
     Aim best{sx, sy, 1e300};
-    // A place, within the limits, and what it is worth.
-    auto weigh = [&](double cx, double cy, double worth) {
-        double cost = -worth;
+    // Away from home, and against a wall: a ship there has half the ways out.
+    auto homeCost = [&](double cy) {
         const double home = (cy - kHomeY * v.h) / 400;
-        cost += kHomeCost * home * home;
-        // A ship against a wall has half the ways out.
+        return kHomeCost * home * home;
+    };
+    auto wallCost = [&](double cx) {
         const double wall = std::max(0.0, 1 - std::min(cx - kLeftLimit, kRightLimit - cx) / kWallRoom);
-        cost += kWallCost * wall * wall;
+        return kWallCost * wall * wall;
+    };
+    // A place, within the limits, what it is worth and what its height and column cost.
+    auto weigh = [&](double cx, double cy, double worth, double heightCost, double columnCost) {
+        double cost = -worth;
+        cost += heightCost;
+        cost += columnCost;
         const double moveX = cx - sx, moveY = cy - sy, changeX = cx - aim_.x, changeY = cy - (aim_.y - v.y);
         // A way is no shorter than its longer side: a place that loses even so needs no more sums.
         double least = cost + kMoveCost * std::max(std::abs(moveX), std::abs(moveY)) / 500;
@@ -462,18 +468,21 @@ Autoplay::Aim Autoplay::plan(const engine::Instance& ship) const {
         cy = std::clamp(cy, kEdgeLimit, lowest);
         double worth;
         rewards(&cx, 1, cy, shipTop + (cy - sy), &worth);
-        weigh(cx, cy, worth);
+        weigh(cx, cy, worth, homeCost(cy), wallCost(cx));
     };
     consider(sx, sy);
     if (hasAim_) consider(aim_.x, aim_.y - v.y);
     // The grid, a row at a time.
-    std::array<double, kColumns> columns, worths;
-    for (int c = 0; c < kColumns; ++c)
-        columns[static_cast<std::size_t>(c)] = std::clamp(kLeftLimit + (kRightLimit - kLeftLimit) * c / (kColumns - 1), kLeftLimit, kRightLimit);
+    std::array<double, kColumns> columns, columnCosts, worths;
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        columns[c] = std::clamp(kLeftLimit + (kRightLimit - kLeftLimit) * static_cast<int>(c) / (kColumns - 1), kLeftLimit, kRightLimit);
+        columnCosts[c] = wallCost(columns[c]);
+    }
     for (double row : kRows) {
         const double cy = std::clamp(row * v.h, kEdgeLimit, lowest);
+        const double heightCost = homeCost(cy);
         rewards(columns.data(), columns.size(), cy, shipTop + (cy - sy), worths.data());
-        for (std::size_t c = 0; c < columns.size(); ++c) weigh(columns[c], cy, worths[c]);
+        for (std::size_t c = 0; c < columns.size(); ++c) weigh(columns[c], cy, worths[c], heightCost, columnCosts[c]);
     }
     // Short sidesteps in every direction, for dodging close by.
     static const std::array<engine::Vec2, 8> kWays = [] {

@@ -76,8 +76,7 @@ Shape Instance::placeShape(SpriteId m) const {
     const SpriteLibrary& sprites = world_->sprites();
     if (!sprites.valid(m)) return {};
     ShapeMemo& memo = shapeMemo_;
-    memo.shape = placeMask(sprites.info(m), x, y, imageXscale, imageYscale, imageAngle);
-    memo.bounds = memo.shape.bounds();
+    memo.shape = placeMask(sprites.info(m), x, y, imageXscale, imageYscale, imageAngle, &memo.bounds);
     memo.sprites = &sprites;
     memo.version = sprites.version();
     memo.mask = m;

@@ -94,21 +94,24 @@ bool ellipseMeets(const Shape& e, const Shape& other) {
     return unitCircleMeetsPolygon(poly);
 }
 
+// The bounds of a turned shape, from the sizes of its turn's cosine and sine.
+Rect turnedBounds(const Shape& b, double c, double s) {
+    double ex, ey;
+    if (b.kind == MaskShape::Ellipse) {
+        ex = std::sqrt(b.hx * b.hx * c * c + b.hy * b.hy * s * s);
+        ey = std::sqrt(b.hx * b.hx * s * s + b.hy * b.hy * c * c);
+    } else {
+        ex = b.hx * c + b.hy * s;
+        ey = b.hx * s + b.hy * c;
+    }
+    return {b.cx - ex, b.cy - ey, b.cx + ex, b.cy + ey};
+}
+
 }  // namespace
 
 Rect Shape::bounds() const {
-    double ex = hx, ey = hy;
-    if (angle != 0) {
-        const double c = std::abs(dcos(angle)), s = std::abs(dsin(angle));
-        if (kind == MaskShape::Ellipse) {
-            ex = std::sqrt(hx * hx * c * c + hy * hy * s * s);
-            ey = std::sqrt(hx * hx * s * s + hy * hy * c * c);
-        } else {
-            ex = hx * c + hy * s;
-            ey = hx * s + hy * c;
-        }
-    }
-    return {cx - ex, cy - ey, cx + ex, cy + ey};
+    if (angle != 0) return turnedBounds(*this, std::abs(dcos(angle)), std::abs(dsin(angle)));
+    return {cx - hx, cy - hy, cx + hx, cy + hy};
 }
 
 bool Shape::contains(double px, double py) const {
@@ -119,21 +122,33 @@ bool Shape::contains(double px, double py) const {
 }
 
 Shape placeMask(const SpriteInfo& s, double x, double y, double xscale, double yscale, double angle) {
+    return placeMask(s, x, y, xscale, yscale, angle, nullptr);
+}
+
+Shape placeMask(const SpriteInfo& s, double x, double y, double xscale, double yscale, double angle, Rect* bounds) {
     Shape out;
     out.kind = s.mask;
-    if (s.mask == MaskShape::None) return out;
+    if (s.mask == MaskShape::None) {
+        if (bounds) *bounds = out.bounds();
+        return out;
+    }
     // Centre of the mask relative to the origin, mirrored and scaled with the instance.
     const double lx = ((s.maskLeft + s.maskRight) / 2 - s.originX) * xscale;
     const double ly = ((s.maskTop + s.maskBottom) / 2 - s.originY) * yscale;
     out.hx = std::abs((s.maskRight - s.maskLeft) / 2 * xscale);
     out.hy = std::abs((s.maskBottom - s.maskTop) / 2 * yscale);
-    Vec2 c{lx, ly};
-    if (s.maskRotates && angle != 0) {
-        c = rotate(c, angle);
-        out.angle = angle;
+    if (!s.maskRotates || angle == 0) {
+        out.cx = x + lx;
+        out.cy = y + ly;
+        if (bounds) *bounds = out.bounds();
+        return out;
     }
-    out.cx = x + c.x;
-    out.cy = y + c.y;
+    // Turned: the turn and the bounds share one sine and cosine.
+    const double cosine = dcos(angle), sine = dsin(angle);
+    out.angle = angle;
+    out.cx = x + (lx * cosine + ly * sine);
+    out.cy = y + (-lx * sine + ly * cosine);
+    if (bounds) *bounds = turnedBounds(out, std::abs(cosine), std::abs(sine));
     return out;
 }
 

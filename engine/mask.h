@@ -19,6 +19,8 @@ struct Shape {
 
 // The mask of a picture placed at (x, y) with the given scale and drawing angle.
 Shape placeMask(const SpriteInfo& s, double x, double y, double xscale, double yscale, double angle);
+// The same, with the shape's bounds into `bounds` (shape.bounds(), the turn worked out once).
+Shape placeMask(const SpriteInfo& s, double x, double y, double xscale, double yscale, double angle, Rect* bounds);
 
 bool overlaps(const Shape& a, const Shape& b);
 
