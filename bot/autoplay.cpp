@@ -380,9 +380,13 @@ void Autoplay::rewards(const double* cx, std::size_t n, double cy, double shipTo
     // the same order as if it were weighed alone.
     assert(n <= kMostPlaces);
     std::array<std::size_t, kMostPlaces> met;
-    std::array<double, kMostPlaces> metDx{}, metY{};
+    std::array<double, kMostPlaces> metDx, metY;
     const std::size_t none = targetLeads_.size();
-    met.fill(none);
+    for (std::size_t c = 0; c < n; ++c) {
+        met[c] = none;
+        metDx[c] = 1;
+        metY[c] = 0;
+    }
     // The distance across from column cx to where the stream meets a body, in units of its reach, 1
     // or more for a miss.
     auto across = [](double x, const Lead& l) { return (x - l.x) / l.reach; };

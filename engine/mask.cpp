@@ -14,10 +14,18 @@ Vec2 rotate(Vec2 v, double deg) {
     return {v.x * c + v.y * s, -v.x * s + v.y * c};
 }
 
+// A turn by a given angle, its cosine and sine worked out once for every point it turns.
+struct Turn {
+    double c, s;
+    explicit Turn(double deg) : c(dcos(deg)), s(dsin(deg)) {}
+    [[nodiscard]] Vec2 operator()(Vec2 v) const { return {v.x * c + v.y * s, -v.x * s + v.y * c}; }
+};
+
 std::array<Vec2, 4> corners(const Shape& b) {
     std::array<Vec2, 4> out{Vec2{-b.hx, -b.hy}, Vec2{b.hx, -b.hy}, Vec2{b.hx, b.hy}, Vec2{-b.hx, b.hy}};
+    const Turn turn(b.angle);
     for (auto& p : out) {
-        p = rotate(p, b.angle);
+        p = turn(p);
         p.x += b.cx;
         p.y += b.cy;
     }
@@ -47,9 +55,9 @@ bool boxesOverlap(const Shape& a, const Shape& b) {
     return true;
 }
 
-// Maps a room point into the frame in which ellipse `e` is the unit circle.
-Vec2 toUnit(const Shape& e, Vec2 p) {
-    Vec2 d = rotate({p.x - e.cx, p.y - e.cy}, -e.angle);
+// Maps a room point into the frame in which ellipse `e` (turned back by `back`) is the unit circle.
+Vec2 toUnit(const Shape& e, const Turn& back, Vec2 p) {
+    Vec2 d = back({p.x - e.cx, p.y - e.cy});
     return {d.x / e.hx, d.y / e.hy};
 }
 
@@ -75,21 +83,34 @@ bool unitCircleMeetsPolygon(const std::array<Vec2, N>& poly) {
     return inside;
 }
 
+// The other ellipse is met as a polygon drawn around it, fine enough for the game's sizes: the
+// polygon's corners on the unit circle, and how far out they stand.
+constexpr std::size_t kRound = 24;
+struct RoundCorners {
+    std::array<Vec2, kRound> unit{};
+    double grow = 1.0 / std::cos(std::numbers::pi / kRound);
+    RoundCorners() {
+        for (std::size_t i = 0; i < kRound; ++i) {
+            const double t = 360.0 * static_cast<double>(i) / kRound;
+            unit[i] = {dcos(t), dsin(t)};
+        }
+    }
+};
+
 bool ellipseMeets(const Shape& e, const Shape& other) {
+    const Turn back(-e.angle);
     if (other.kind == MaskShape::Box) {
         auto c = corners(other);
         std::array<Vec2, 4> poly{};
-        for (std::size_t i = 0; i < 4; ++i) poly[i] = toUnit(e, c[i]);
+        for (std::size_t i = 0; i < 4; ++i) poly[i] = toUnit(e, back, c[i]);
         return unitCircleMeetsPolygon(poly);
     }
-    // The other ellipse as a polygon drawn around it, fine enough for the game's sizes.
-    constexpr std::size_t n = 24;
-    std::array<Vec2, n> poly{};
-    const double grow = 1.0 / std::cos(std::numbers::pi / n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const double t = 360.0 * static_cast<double>(i) / n;
-        Vec2 p = rotate({other.hx * grow * dcos(t), other.hy * grow * dsin(t)}, other.angle);
-        poly[i] = toUnit(e, {p.x + other.cx, p.y + other.cy});
+    static const RoundCorners round;
+    const Turn turn(other.angle);
+    std::array<Vec2, kRound> poly{};
+    for (std::size_t i = 0; i < kRound; ++i) {
+        Vec2 p = turn({other.hx * round.grow * round.unit[i].x, other.hy * round.grow * round.unit[i].y});
+        poly[i] = toUnit(e, back, {p.x + other.cx, p.y + other.cy});
     }
     return unitCircleMeetsPolygon(poly);
 }
