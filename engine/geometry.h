@@ -23,8 +23,18 @@ struct Rect {
 inline double degToRad(double d) { return d * std::numbers::pi / 180.0; }
 inline double radToDeg(double r) { return r * 180.0 / std::numbers::pi; }
 
-// An angle within one turn either way is its own remainder: fmod is only needed beyond.
-inline double turnRemainder(double deg) { return deg > -360.0 && deg < 360.0 ? deg : std::fmod(deg, 360.0); }
+// An angle within one turn either way is its own remainder. Beyond, what is left after the whole
+// turns, exactly as fmod gives it: the turns are counted by a division, a count one too many (the
+// quotient rounded up onto a whole number) is given back, and every step of it is exact, so the
+// result is fmod's to the last bit without fmod's long division.
+inline double turnRemainder(double deg) {
+    if (deg > -360.0 && deg < 360.0) return deg;
+    const double a = std::abs(deg);
+    if (!(a < 0x1p52)) return std::fmod(deg, 360.0);  // past the whole numbers' exact range, or not a number
+    double r = a - std::floor(a / 360.0) * 360.0;
+    if (r < 0) r += 360.0;
+    return deg < 0 ? -r : r;
+}
 // Sine and cosine that are exact on the four axes, so that a shot fired at 90 degrees has no
 // sideways drift at all.
 inline double dcos(double deg) {

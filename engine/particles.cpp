@@ -102,8 +102,9 @@ void ParticleSystem::advanceOnce(Random& rng) {
             p.wobbleNow = swing;
             const double h = p.hspeed, v = p.vspeed;
             // y points down, so turning anticlockwise on the screen is a turn the other way here
-            p.hspeed = h * dcos(turn) + v * dsin(turn);
-            p.vspeed = -h * dsin(turn) + v * dcos(turn);
+            const double c = dcos(turn), s = dsin(turn);
+            p.hspeed = h * c + v * s;
+            p.vspeed = -h * s + v * c;
         }
         p.hspeed += lengthdirX(k.gravity, k.gravityDirection);
         p.vspeed += lengthdirY(k.gravity, k.gravityDirection);

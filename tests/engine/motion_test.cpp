@@ -1,5 +1,9 @@
 // Built-in motion and paths.
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <vector>
 
 #include "engine/instance.h"
 #include "fixture.h"
@@ -14,6 +18,29 @@ public:
     int pathEnds = 0;
     void onPathEnd() override { ++pathEnds; }
 };
+
+// Angles are brought within a turn as fmod does it, to the last bit (a rounding apart would change
+// where every turned thing goes): at and beside whole turns, far out, either side, and past the
+// range where whole numbers are exact.
+TEST(TurnRemainder, IsFmodToTheLastBit) {
+    const double inf = std::numeric_limits<double>::infinity();
+    std::vector<double> angles = {360, 720, 1080, std::nextafter(360.0, 0.0), std::nextafter(360.0, 1e9), std::nextafter(720.0, 0.0),
+                                  std::nextafter(720.0, 1e9), 719.9999999999999, 1e6 + 0.1, 123456789.123, 0x1p52 - 0.5, 0x1p52,
+                                  0x1p60 + 360, 1e300, inf, -inf, -360, -725.5, std::nextafter(-1080.0, 0.0), -0x1p52 + 0.25,
+                                  359.5, -359.5, 0, -0.0};
+    // A long sweep of the angles particles and turning things reach, in odd steps.
+    for (int k = 0; k < 20000; ++k) angles.push_back(360.0 * k / 7.0 + k * 0.0137);
+    auto bits = [](double v) {
+        std::uint64_t b;
+        std::memcpy(&b, &v, sizeof b);
+        return b;
+    };
+    for (double a : angles) {
+        const double expected = a > -360 && a < 360 ? a : std::fmod(a, 360.0);
+        EXPECT_EQ(bits(engine::turnRemainder(a)), bits(expected)) << a;
+    }
+    EXPECT_TRUE(std::isnan(engine::turnRemainder(std::nan(""))));
+}
 
 struct MotionCase {
     const char* name;

@@ -142,7 +142,7 @@ TEST_F(WorldFixture, AShapeFollowsEveryChangeOfPlaceScaleTurnAndPicture) {
         {"height", [](engine::Instance& i, engine::SpriteLibrary&) { i.imageYscale = 0.5; }, engine::MaskShape::Box, 100, 100, 32, 16, 0, {68, 84, 132, 116}},
         {"picture", [](engine::Instance& i, engine::SpriteLibrary& s) { i.sprite = s.find("sBall"); }, engine::MaskShape::Ellipse, 100, 100, 32, 32, 0, {68, 68, 132, 132}},
         {"mask", [](engine::Instance& i, engine::SpriteLibrary& s) { i.maskSprite = s.find("sArm"); }, engine::MaskShape::Box, 116, 100, 16, 8, 0, {100, 92, 132, 108}},
-        {"turn", [](engine::Instance& i, engine::SpriteLibrary& s) { i.maskSprite = s.find("sArm"); i.shape(); i.imageAngle = 90; },
+        {"turn", [](engine::Instance& i, engine::SpriteLibrary& s) { i.maskSprite = s.find("sArm"); (void)i.shape(); i.imageAngle = 90; },
          engine::MaskShape::Box, 100, 84, 16, 8, 90, {92, 68, 108, 100}},
         {"the picture itself", [](engine::Instance&, engine::SpriteLibrary& s) { s.add({"sBox", 1, 64, 64, 32, 32, engine::MaskShape::Ellipse, 0, 0, 32, 32, false}); },
          engine::MaskShape::Ellipse, 84, 84, 16, 16, 0, {68, 68, 100, 100}},
