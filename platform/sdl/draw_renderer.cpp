@@ -578,13 +578,12 @@ void DrawListRenderer::rect(const engine::DrawCommand& c, const Mapping& m) {
     const double l = std::min(c.x, c.x2), r = std::max(c.x, c.x2), t = std::min(c.y, c.y2), b = std::max(c.y, c.y2);
     const std::array<SDL_FPoint, 4> corners{m.map(l, t), m.map(r, t), m.map(r, b), m.map(l, b)};
     const bool upright = std::fmod(m.turn(), 360.0) == 0;
-    if ((c.outline || !upright || !out_.pixels) && !sdlMayDraw()) return;
     if (c.outline) {
-        setDrawColour(c);
         const std::array<SDL_FPoint, 5> loop{corners[0], corners[1], corners[2], corners[3], corners[0]};
-        SDL_RenderDrawLinesF(renderer_, loop.data(), static_cast<int>(loop.size()));
+        lines(c, loop.data(), static_cast<int>(loop.size()));
         return;
     }
+    if ((!upright || !out_.pixels) && !sdlMayDraw()) return;
     if (upright) {
         const SDL_FRect r{corners[0].x, corners[0].y, corners[2].x - corners[0].x, corners[2].y - corners[0].y};
         if (out_.pixels) {
@@ -612,8 +611,6 @@ void DrawListRenderer::line(const engine::DrawCommand& c, const Mapping& m) {
     if (m.misses(std::min(c.x, c.x2) - pad, std::min(c.y, c.y2) - pad, std::max(c.x, c.x2) + pad,
                  std::max(c.y, c.y2) + pad))
         return;
-    if (!sdlMayDraw()) return;
-    setDrawColour(c);
     const SDL_FPoint a = m.map(c.x, c.y), b = m.map(c.x2, c.y2);
     // A thick line is hairlines side by side, one screen pixel apart across its shorter axis, so
     // they fill a solid band without gaps: plain lines blend alike on every renderer, where
@@ -623,23 +620,40 @@ void DrawListRenderer::line(const engine::DrawCommand& c, const Mapping& m) {
     for (int i = 0; i < n; ++i) {
         const auto o = static_cast<float>(i - (n - 1) / 2.0);
         const float ox = flat ? 0 : o, oy = flat ? o : 0;
-        SDL_RenderDrawLineF(renderer_, a.x + ox, a.y + oy, b.x + ox, b.y + oy);
+        const std::array<SDL_FPoint, 2> ends{SDL_FPoint{a.x + ox, a.y + oy}, SDL_FPoint{b.x + ox, b.y + oy}};
+        lines(c, ends.data(), 2);
     }
+}
+
+void DrawListRenderer::lines(const engine::DrawCommand& c, const SDL_FPoint* points, int count) {
+    if (!out_.pixels) {
+        if (!sdlMayDraw()) return;
+        setDrawColour(c);
+        SDL_RenderDrawLinesF(renderer_, points, count);
+        return;
+    }
+    // As SDL draws them on the software renderer: the ends on whole pixels (towards zero), each
+    // segment leaving out its last pixel (the next one's first) but the last segment's.
+    const SDL_Color col = sdlColour(c.colour, c.alpha);
+    const PixelBlend blend = c.blend == engine::Blend::Add ? PixelBlend::Add : PixelBlend::Over;
+    SDL_RenderFlush(renderer_);
+    const auto whole = [](float v) { return static_cast<int>(v); };
+    for (int i = 0; i + 1 < count; ++i)
+        drawLine(out_, portRect(), whole(points[i].x), whole(points[i].y), whole(points[i + 1].x), whole(points[i + 1].y),
+                 c.colour & 0xFFFFFF, col.a, blend, i + 2 == count);
 }
 
 void DrawListRenderer::circle(const engine::DrawCommand& c, const Mapping& m) {
     const double r = std::abs(c.x2);
     if (m.misses(c.x - r - 1, c.y - r - 1, c.x + r + 1, c.y + r + 1)) return;
     if (c.outline) {
-        if (!sdlMayDraw()) return;
         const int n = std::clamp(static_cast<int>(r * std::max(m.sx(), m.sy())), 16, 96);
         std::vector<SDL_FPoint> rim(static_cast<std::size_t>(n) + 1);
         for (int i = 0; i <= n; ++i) {
             const double a = 2 * 3.14159265358979323846 * i / n;
             rim[static_cast<std::size_t>(i)] = m.map(c.x + r * std::cos(a), c.y + r * std::sin(a));
         }
-        setDrawColour(c);
-        SDL_RenderDrawLinesF(renderer_, rim.data(), n + 1);
+        lines(c, rim.data(), n + 1);
         return;
     }
     // Filled as one row of pixels after another: plain rectangles blend alike on every renderer,

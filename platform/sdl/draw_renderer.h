@@ -60,6 +60,8 @@ private:
     void rect(const engine::DrawCommand& c, const Mapping& m);
     void line(const engine::DrawCommand& c, const Mapping& m);
     void circle(const engine::DrawCommand& c, const Mapping& m);
+    // Hairlines from point to point (output pixels) in the command's colour and blending.
+    void lines(const engine::DrawCommand& c, const SDL_FPoint* points, int count);
     void text(const engine::DrawCommand& c, const Mapping& m);
     bool bakedText(const engine::DrawCommand& c, const Mapping& m);
     // Draws `src` of a texture into `dst` (output pixels) tinted by `tint`, mirrored by `flip` and then

@@ -356,6 +356,92 @@ void fillRect(const PixelRows& out, const SDL_Rect& clip, const SDL_Rect& rect, 
 
 namespace {
 
+// The line cut to the rectangle as SDL cuts a line to the output before stepping along it (so that
+// the steps are SDL's too): false when none of it is inside.
+bool cutLine(const SDL_Rect& r, int& x1, int& y1, int& x2, int& y2) {
+    const int left = r.x, top = r.y, right = r.x + r.w - 1, bottom = r.y + r.h - 1;
+    if (x1 >= left && x1 <= right && x2 >= left && x2 <= right && y1 >= top && y1 <= bottom && y2 >= top && y2 <= bottom)
+        return true;
+    if ((x1 < left && x2 < left) || (x1 > right && x2 > right) || (y1 < top && y2 < top) || (y1 > bottom && y2 > bottom))
+        return false;
+    if (y1 == y2) {
+        x1 = std::clamp(x1, left, right);
+        x2 = std::clamp(x2, left, right);
+        return true;
+    }
+    if (x1 == x2) {
+        y1 = std::clamp(y1, top, bottom);
+        y2 = std::clamp(y2, top, bottom);
+        return true;
+    }
+    enum { kTop = 1, kBottom = 2, kLeft = 4, kRight = 8 };
+    const auto code = [&](int x, int y) {
+        return (y < top ? kTop : y > bottom ? kBottom : 0) | (x < left ? kLeft : x > right ? kRight : 0);
+    };
+    int c1 = code(x1, y1), c2 = code(x2, y2);
+    while (c1 || c2) {
+        if (c1 & c2) return false;
+        const int c = c1 ? c1 : c2;
+        int x = 0, y = 0;
+        if (c & kTop) {
+            y = top;
+            x = x1 + (x2 - x1) * (y - y1) / (y2 - y1);
+        } else if (c & kBottom) {
+            y = bottom;
+            x = x1 + (x2 - x1) * (y - y1) / (y2 - y1);
+        } else if (c & kLeft) {
+            x = left;
+            y = y1 + (y2 - y1) * (x - x1) / (x2 - x1);
+        } else {
+            x = right;
+            y = y1 + (y2 - y1) * (x - x1) / (x2 - x1);
+        }
+        if (c1) {
+            x1 = x, y1 = y;
+            c1 = code(x, y);
+        } else {
+            x2 = x, y2 = y;
+            c2 = code(x, y);
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void drawLine(const PixelRows& out, const SDL_Rect& clip, int x1, int y1, int x2, int y2, Uint32 colour, Uint8 alpha,
+              PixelBlend blend, bool last) {
+    const SDL_Rect box = within(clip, out);
+    if (alpha == 0 || !out.pixels || box.w <= 0 || box.h <= 0 || !cutLine({0, 0, out.w, out.h}, x1, y1, x2, y2)) return;
+    const Uint32 s = (static_cast<Uint32>(alpha) << 24) | (colour & 0xFFFFFF);
+    const PaintMode paint{255, 255, 255, 255, blend};
+    const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
+    const bool flat = dx >= dy;
+    const int major = flat ? dx : dy, minor = flat ? dy : dx;
+    const int sx = x1 > x2 ? -1 : 1, sy = y1 > y2 ? -1 : 1;
+    // Along the longer axis every step; across it when the error says so.
+    const int alongX = flat ? sx : 0, alongY = flat ? 0 : sy;
+    const int pixels = major + (last ? 1 : 0);
+    withPut(paint, [&](auto pixel) {
+        int d = 2 * minor - major, x = x1, y = y1;
+        for (int i = 0; i < pixels; ++i) {
+            if (x >= box.x && y >= box.y && x < box.x + box.w && y < box.y + box.h)
+                pixel(out.pixels[static_cast<std::ptrdiff_t>(y) * out.pitch + x], s, paint);
+            if (d < 0) {
+                d += 2 * minor;
+                x += alongX;
+                y += alongY;
+            } else {
+                d += 2 * (minor - major);
+                x += sx;
+                y += sy;
+            }
+        }
+    });
+}
+
+namespace {
+
 // The four source pixels about a 16.16 position, blended by its fractions; opaque.
 #if defined(__SSE2__)
 // Each channel widened to 16 bits, with 7-bit weights so that the products stay signed 16-bit.

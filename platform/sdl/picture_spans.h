@@ -61,6 +61,12 @@ void drawStretched(const PixelRows& out, const SDL_Rect& clip, const PagePixels&
 void fillRect(const PixelRows& out, const SDL_Rect& clip, const SDL_Rect& rect, Uint32 colour, Uint8 alpha,
               PixelBlend blend);
 
+// A hairline from (x1, y1) to (x2, y2), the last pixel left out unless `last`, one pixel a step
+// along its longer axis (Bresenham's steps, as SDL's own lines take them), each painted with one
+// colour (0xRRGGBB) at `alpha`; only `clip` is written.
+void drawLine(const PixelRows& out, const SDL_Rect& clip, int x1, int y1, int x2, int y2, Uint32 colour, Uint8 alpha,
+              PixelBlend blend, bool last);
+
 // `to` filled with `from` (fromW x fromH) turned clockwise by `angle` degrees about both centres,
 // each pixel the blend of the four nearest, opaque: a turned view's canvas onto the port.
 void turnCanvas(const PagePixels& from, int fromW, int fromH, const PixelRows& to, double angle);

@@ -71,6 +71,23 @@ protected:
         shots_.push_back(s);
         return s;
     }
+    // The list drawn at 480 x 720 by SDL's software renderer, by SDL alone or with the renderer's
+    // own drawing onto the surface's pixels.
+    SDL_Surface* drawnBy(const engine::DrawList& l, bool ownDrawing) {
+        SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, 480, 720, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(screen);
+        EXPECT_NE(r, nullptr);
+        {
+            sdl::AtlasTextures atlas(r, *sprites_, art::AtlasIndex::load((folder_ / "atlas/0.5").string()));
+            sdl::DrawListRenderer drawer(r, *sprites_, &atlas);
+            if (ownDrawing) drawer.drawOnto(screen);
+            drawer.render(l, sdl::fitPort(480, 720, 480, 720));
+            SDL_RenderPresent(r);
+        }
+        SDL_DestroyRenderer(r);
+        shots_.push_back(screen);
+        return screen;
+    }
     static engine::Colour at(SDL_Surface* s, double x, double y) {
         const int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y));
         if (ix < 0 || iy < 0 || ix >= s->w || iy >= s->h) return 0xDEADBEEF;
@@ -448,21 +465,6 @@ TEST_F(OffscreenTest, FullscreenLetterboxKeepsThePortraitShape) {
 // Nearest sampling may pick a neighbouring source pixel at an edge, so every pixel of either drawing
 // must be matched by the other's within a few pixels; the drawings must agree closely on average.
 TEST_F(OffscreenTest, ThePicturesSpansDrawWhatSDLDraws) {
-    const auto draw = [&](const engine::DrawList& l, bool spans) {
-        SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, 480, 720, 32, SDL_PIXELFORMAT_ARGB8888);
-        SDL_Renderer* r = SDL_CreateSoftwareRenderer(screen);
-        EXPECT_NE(r, nullptr);
-        {
-            sdl::AtlasTextures atlas(r, *sprites_, art::AtlasIndex::load((folder_ / "atlas/0.5").string()));
-            sdl::DrawListRenderer drawer(r, *sprites_, &atlas);
-            if (spans) drawer.drawOnto(screen);
-            drawer.render(l, sdl::fitPort(480, 720, 480, 720));
-            SDL_RenderPresent(r);
-        }
-        SDL_DestroyRenderer(r);
-        shots_.push_back(screen);
-        return screen;
-    };
     struct Case {
         const char* name;
         const char* picture;  // sTestDuo: red left, blue right; bTestStripes: yellow over magenta
@@ -497,8 +499,8 @@ TEST_F(OffscreenTest, ThePicturesSpansDrawWhatSDLDraws) {
         c.alpha = k.alpha;
         c.blend = k.blend;
         l.commands.push_back(c);
-        SDL_Surface* theirs = draw(l, false);
-        SDL_Surface* ours = draw(l, true);
+        SDL_Surface* theirs = drawnBy(l, false);
+        SDL_Surface* ours = drawnBy(l, true);
         const auto pixel = [](SDL_Surface* s, int x, int y) {
             return static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x];
         };
@@ -528,6 +530,51 @@ TEST_F(OffscreenTest, ThePicturesSpansDrawWhatSDLDraws) {
         EXPECT_EQ(unmatched, 0) << k.name;
         EXPECT_LT(total / (480.0 * 720 * 3), 0.5) << k.name;
     }
+}
+
+// Lines, outlines, disks and rectangles filled onto the output's pixels land on exactly the pixels
+// SDL's software renderer gives them, in its colours to within a step of rounding.
+TEST_F(OffscreenTest, ShapesOnTheOutputsPixelsAreSDLsPixels) {
+    auto l = list();
+    const auto shape = [&](engine::DrawCommand::Type type, double x, double y, double x2, double y2, engine::Colour colour,
+                           double alpha, engine::Blend blend, bool outline = false) {
+        engine::DrawCommand c;
+        c.type = type;
+        c.x = x, c.y = y, c.x2 = x2, c.y2 = y2;
+        c.colour = colour;
+        c.alpha = alpha;
+        c.blend = blend;
+        c.outline = outline;
+        l.commands.push_back(c);
+    };
+    using T = engine::DrawCommand::Type;
+    shape(T::Rect, 101.3, 203.7, 700.2, 1100.9, 0x406080, 0.8, engine::Blend::Normal);
+    // Every slope of hairline and a thick one, blended and added, some past the port's edge.
+    for (int i = 0; i < 12; ++i) {
+        const double a = i * 31.0;
+        shape(T::Line, 480.5, 700.25, 480.5 + 380 * engine::dcos(a), 700.25 + 380 * engine::dsin(a), 0xFFE080, 0.7,
+              i % 2 ? engine::Blend::Add : engine::Blend::Normal);
+    }
+    shape(T::Line, -50, 300.6, 1010, 1200.2, 0x80FF80, 1, engine::Blend::Normal);
+    l.commands.back().width = 5;
+    shape(T::Rect, 150.6, 1200.2, 420.9, 1350.5, 0xFF4040, 1, engine::Blend::Normal, true);
+    shape(T::Circle, 700.3, 300.8, 61.7, 0, 0xC0C0FF, 0.6, engine::Blend::Add);
+    shape(T::Circle, 300.3, 1300.8, 40.2, 0, 0xFFFFFF, 1, engine::Blend::Normal, true);
+    shape(T::Rect, 600.4, 1250.6, 603.1, 1252.2, 0xFFFF00, 0.5, engine::Blend::Add);
+    SDL_Surface* theirs = drawnBy(l, false);
+    SDL_Surface* ours = drawnBy(l, true);
+    int differing = 0;
+    for (int y = 0; y < 720; ++y)
+        for (int x = 0; x < 480; ++x) {
+            const Uint32 a = static_cast<const Uint32*>(ours->pixels)[y * (ours->pitch / 4) + x];
+            const Uint32 b = static_cast<const Uint32*>(theirs->pixels)[y * (theirs->pitch / 4) + x];
+            for (int shift : {0, 8, 16})
+                if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 3) {
+                    ++differing;
+                    break;
+                }
+        }
+    EXPECT_EQ(differing, 0);
 }
 
 // A page read ahead (asked for as the world starts, before the window and its atlas exist) is
