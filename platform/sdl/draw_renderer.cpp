@@ -284,9 +284,12 @@ bool DrawListRenderer::turnedRoom(const engine::DrawList& list, const Mapping& t
     // The turned canvas goes straight onto the output's pixels where it can, else through a texture.
     const bool direct = out_.pixels && clip.x >= 0 && clip.y >= 0 && clip.x + clip.w <= out_.w && clip.y + clip.h <= out_.h;
     bool drawn = false;
-    if (direct) {
+    // Pictures finer than the output are drawn down, which SDL's own stretch does faster for the
+    // backgrounds: then SDL's canvas.
+    const bool drawnDown = textures_ && textures_->scale() > turned.sx() * 1.01;
+    if (direct && !drawnDown) {
         // A canvas of the renderer's own, drawn by its spans and fills alone; if the room holds
-        // something only SDL draws (a line, an outline, the built-in font), SDL's canvas instead.
+        // something only SDL draws (the built-in font), SDL's canvas instead.
         port_ = {0, 0, static_cast<float>(w), static_cast<float>(h)};
         out_ = {canvasPixels_.data(), w, w, h};
         ownCanvas_ = true;
@@ -460,6 +463,17 @@ void DrawListRenderer::copyUpright(SDL_Texture* texture, SDL_Rect src, SDL_FRect
         dst = {static_cast<float>(dst.x + skipX / kx), static_cast<float>(dst.y + skipY / ky),
                static_cast<float>(sw / kx), static_cast<float>(sh / ky)};
         src = {sx, sy, sw, sh};
+    }
+    // An opaque picture stretched without blending or tint (a background drawn down from the finer
+    // pictures) takes SDL's own linear stretch, which copies as fast as the spans can.
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+    if (flip == SDL_FLIP_NONE && !ownCanvas_ && (static_cast<int>(dst.w) != src.w || static_cast<int>(dst.h) != src.h) &&
+        SDL_GetTextureBlendMode(texture, &mode) == 0 && mode == SDL_BLENDMODE_NONE &&
+        SDL_GetTextureColorMod(texture, &r, &g, &b) == 0 && SDL_GetTextureAlphaMod(texture, &a) == 0 &&
+        (r & g & b & a) == 255) {
+        SDL_RenderCopyF(renderer_, texture, &src, &dst);
+        return;
     }
     PagePixels page;
     PaintMode paint;
