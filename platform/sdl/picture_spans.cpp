@@ -110,51 +110,65 @@ inline double below(double x) {
 inline double above(double x) { return -below(-x); }
 inline std::int32_t fixed(double x) { return static_cast<std::int32_t>(below(x * kOne + 0.5)); }
 
-// `n` source pixels onto `n` output pixels, painted as `paint` says: four at a time, each channel
-// widened to 16 bits, where the processor has the lanes for it (the same sums, rounded alike).
-void paintRow(Uint32* d, const Uint32* s, int n, const PaintMode& paint) {
-    int i = 0;
 #if defined(__SSE2__)
+// Four pixels at a time, each channel widened to 16 bits, the blending and tint fixed for the row;
+// returns how many it painted (a multiple of four).
+template <PixelBlend B, bool Tint>
+int paintFours(Uint32* d, const Uint32* s, int n, const PaintMode& paint) {
     const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128), third = _mm_set1_epi16(257);
     const __m128i alphas = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     const __m128i alphaLanes = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
     const __m128i colourLanes = _mm_set_epi16(0, 255, 255, 255, 0, 255, 255, 255);
     const __m128i mod = _mm_set_epi16(paint.a, paint.r, paint.g, paint.b, paint.a, paint.r, paint.g, paint.b);
-    const bool tint = paint.r != 255 || paint.g != 255 || paint.b != 255 || paint.a != 255;
+    const __m128i full255 = _mm_set1_epi16(255);
     // x / 255, rounded, for x up to 255 x 255 (+ 127).
     const auto div = [&](__m128i x) { return _mm_mulhi_epu16(_mm_add_epi16(x, half), third); };
-    const auto widen = [&](__m128i x, bool high) { return high ? _mm_unpackhi_epi8(x, zero) : _mm_unpacklo_epi8(x, zero); };
+    const auto paintHalf = [&](__m128i src, __m128i dst) {
+        if constexpr (Tint) src = div(_mm_mullo_epi16(src, mod));
+        if constexpr (B == PixelBlend::Copy) return src;
+        // Each pixel's alpha in all four of its lanes.
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        if constexpr (B == PixelBlend::Add) {
+            // The colour weighted by its alpha, the output's alpha left as it is.
+            return _mm_add_epi16(dst, _mm_and_si128(div(_mm_mullo_epi16(src, a)), colourLanes));
+        } else {
+            // Over: the colour by its alpha plus the output by what is left; alpha likewise, its own
+            // channel taken at full.
+            const __m128i full = _mm_or_si128(_mm_and_si128(src, colourLanes), alphaLanes);
+            return div(_mm_add_epi16(_mm_mullo_epi16(full, a), _mm_mullo_epi16(dst, _mm_sub_epi16(full255, a))));
+        }
+    };
+    int i = 0;
     for (; i + 4 <= n; i += 4) {
         const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i clear = _mm_cmpeq_epi32(_mm_and_si128(source, alphas), zero);
         // Nothing to paint where all four are clear (modulation keeps them clear).
-        if (paint.blend != PixelBlend::Copy &&
-            _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(source, alphas), zero)) == 0xFFFF)
-            continue;
+        if (B != PixelBlend::Copy && _mm_movemask_epi8(clear) == 0xFFFF) continue;
         auto* at = reinterpret_cast<__m128i*>(d + i);
-        const __m128i out = _mm_loadu_si128(at);
-        __m128i halves[2];
-        for (int h = 0; h < 2; ++h) {
-            __m128i src = widen(source, h == 1);
-            if (tint) src = div(_mm_mullo_epi16(src, mod));
-            if (paint.blend == PixelBlend::Copy) {
-                halves[h] = src;
-                continue;
-            }
-            // Each pixel's alpha in all four of its lanes.
-            const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
-            const __m128i dst = widen(out, h == 1);
-            if (paint.blend == PixelBlend::Add) {
-                // The colour weighted by its alpha, the output's alpha left as it is.
-                halves[h] = _mm_add_epi16(dst, _mm_and_si128(div(_mm_mullo_epi16(src, a)), colourLanes));
-            } else {
-                // Over: the colour by its alpha plus the output by what is left; alpha likewise, its
-                // own channel taken at full.
-                const __m128i full = _mm_or_si128(_mm_and_si128(src, colourLanes), alphaLanes);
-                const __m128i rest = _mm_sub_epi16(_mm_set1_epi16(255), a);
-                halves[h] = div(_mm_add_epi16(_mm_mullo_epi16(full, a), _mm_mullo_epi16(dst, rest)));
-            }
+        // All four opaque and untinted, blended over: the source itself.
+        if (B == PixelBlend::Over && !Tint && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(source, alphas), alphas)) == 0xFFFF) {
+            _mm_storeu_si128(at, source);
+            continue;
         }
-        _mm_storeu_si128(at, _mm_packus_epi16(halves[0], halves[1]));
+        const __m128i out = _mm_loadu_si128(at);
+        const __m128i low = paintHalf(_mm_unpacklo_epi8(source, zero), _mm_unpacklo_epi8(out, zero));
+        const __m128i high = paintHalf(_mm_unpackhi_epi8(source, zero), _mm_unpackhi_epi8(out, zero));
+        _mm_storeu_si128(at, _mm_packus_epi16(low, high));
+    }
+    return i;
+}
+#endif
+
+// `n` source pixels onto `n` output pixels, painted as `paint` says: four at a time in 16-bit
+// lanes where the processor has them (the same sums, rounded alike), the rest one by one.
+void paintRow(Uint32* d, const Uint32* s, int n, const PaintMode& paint) {
+    int i = 0;
+#if defined(__SSE2__)
+    const bool tint = paint.r != 255 || paint.g != 255 || paint.b != 255 || paint.a != 255;
+    switch (paint.blend) {
+        case PixelBlend::Copy: i = tint ? paintFours<PixelBlend::Copy, true>(d, s, n, paint) : paintFours<PixelBlend::Copy, false>(d, s, n, paint); break;
+        case PixelBlend::Over: i = tint ? paintFours<PixelBlend::Over, true>(d, s, n, paint) : paintFours<PixelBlend::Over, false>(d, s, n, paint); break;
+        case PixelBlend::Add: i = tint ? paintFours<PixelBlend::Add, true>(d, s, n, paint) : paintFours<PixelBlend::Add, false>(d, s, n, paint); break;
     }
 #endif
     if (i < n)
