@@ -464,14 +464,15 @@ void DrawListRenderer::copyUpright(SDL_Texture* texture, SDL_Rect src, SDL_FRect
                static_cast<float>(sw / kx), static_cast<float>(sh / ky)};
         src = {sx, sy, sw, sh};
     }
-    // An opaque picture stretched without blending or tint (a background drawn down from the finer
-    // pictures) takes SDL's own linear stretch, which copies as fast as the spans can.
+    // A picture drawn down from the finer pages, or an opaque one stretched without blending or tint,
+    // takes SDL's own linear stretch, which is faster at those than the spans.
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     Uint8 r = 0, g = 0, b = 0, a = 0;
+    const bool drawnDown = dst.w < src.w * 0.75F || dst.h < src.h * 0.75F;
     if (flip == SDL_FLIP_NONE && !ownCanvas_ && (static_cast<int>(dst.w) != src.w || static_cast<int>(dst.h) != src.h) &&
-        SDL_GetTextureBlendMode(texture, &mode) == 0 && mode == SDL_BLENDMODE_NONE &&
-        SDL_GetTextureColorMod(texture, &r, &g, &b) == 0 && SDL_GetTextureAlphaMod(texture, &a) == 0 &&
-        (r & g & b & a) == 255) {
+        (drawnDown || (SDL_GetTextureBlendMode(texture, &mode) == 0 && mode == SDL_BLENDMODE_NONE &&
+                       SDL_GetTextureColorMod(texture, &r, &g, &b) == 0 && SDL_GetTextureAlphaMod(texture, &a) == 0 &&
+                       (r & g & b & a) == 255))) {
         SDL_RenderCopyF(renderer_, texture, &src, &dst);
         return;
     }
