@@ -36,8 +36,8 @@ public:
     // character the font lacks) with the built-in font.
     void setFonts(FontBook fonts) { fonts_ = std::move(fonts); }
 
-    // The surface a renderer made by SDL_CreateSoftwareRenderer draws onto: turned, mirrored and
-    // stretched pictures are then drawn onto its pixels directly, past SDL's general per-pixel path.
+    // The surface a renderer made by SDL_CreateSoftwareRenderer draws onto: pictures and shapes are
+    // then drawn onto its pixels directly, past SDL's general per-pixel path.
     // A software renderer of a window finds the window's surface itself.
     void drawOnto(SDL_Surface* surface) { surface_ = surface; }
 

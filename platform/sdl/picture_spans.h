@@ -1,9 +1,10 @@
-// Pictures drawn straight onto 32-bit pixels (alpha, red, green, blue from the top byte down, SDL's
+// Drawing straight onto 32-bit pixels (alpha, red, green, blue from the top byte down, SDL's
 // ARGB8888), for the software renderer: SDL blends a turned, mirrored or stretched picture through
-// its general per-pixel path, several times the cost of these spans. Each destination row gets the
-// span of it that the picture covers, and the source position is stepped along it in fixed point.
-// The blending is SDL's own (straight alpha, tinted by the colour and alpha modulation), so the
-// pixels agree with what SDL would draw to within a step of rounding.
+// its general per-pixel path, several times the cost of these spans, and spends more on each of
+// its lines than on the line's pixels. Pictures go a destination row at a time, the source position
+// stepped along the row in fixed point; fills and lines land on the pixels SDL's would. The blending
+// is SDL's own (straight alpha, tinted by the colour and alpha modulation), so the pixels agree with
+// what SDL would draw to within a step of rounding.
 #pragma once
 
 #include <SDL.h>
