@@ -162,6 +162,8 @@ RoomDef readRoomMap(const std::string& file) {
         }
     } catch (const std::runtime_error& e) {
         throw std::runtime_error(file + ": " + e.what());
+    } catch (const std::exception& e) {
+        throw std::runtime_error(file + ": malformed map: " + e.what());
     }
     return room;
 }

@@ -104,7 +104,8 @@ TEST_F(RoomsAhead, ARoomReadAheadIsTakenAndNotReadAgain) {
 TEST_F(RoomsAhead, TheFaultOfARoomReadAheadIsToldInItsTurnAsReadingItThenWould) {
     sprites.add({"bSky", 1, 64, 64, 0, 0, engine::MaskShape::Box, 0, 0, 64, 64, false});
     const std::vector<std::string> files{write("rFine", map("bSky")), write("rUnknownPicture", map("bNoSuch")),
-                                         write("rGarbled", "{ not json")};
+                                         write("rGarbled", "{ not json"),
+                                         write("rNoColour", R"({"width":9,"height":9,"backgroundcolor":"#zzzzzz","layers":[]})")};
     auto faultOf = [&](const std::vector<std::string>& order, bool readAhead) -> std::string {
         std::vector<engine::RoomRead> ahead;
         if (readAhead)
@@ -122,6 +123,7 @@ TEST_F(RoomsAhead, TheFaultOfARoomReadAheadIsToldInItsTurnAsReadingItThenWould) 
         EXPECT_EQ(faultOf({"rFine", "rUnknownPicture", "rGarbled"}, readAhead),
                   files[1] + ": background 0 names an unknown picture \"bNoSuch\"");
         EXPECT_EQ(faultOf({"rGarbled", "rUnknownPicture"}, readAhead).rfind(files[2] + ": not valid JSON: line 1, column 3", 0), 0u);
+        EXPECT_EQ(faultOf({"rNoColour"}, readAhead).rfind(files[3] + ": malformed map: ", 0), 0u);
         EXPECT_EQ(faultOf({"rFine"}, readAhead), "");
     }
 }
