@@ -484,7 +484,7 @@ void DrawListRenderer::copyUpright(SDL_Texture* texture, SDL_Rect src, SDL_FRect
         if (flip == SDL_FLIP_NONE && whole.w == src.w && whole.h == src.h)
             drawAtSize(out_, portRect(), page, src, whole.x, whole.y, paint);
         else
-            drawStretched(out_, portRect(), page, src, whole, paint, mirrorX, mirrorY);
+            stretched_.draw(out_, portRect(), page, src, whole, paint, mirrorX, mirrorY);
         SDL_UnlockTexture(texture);
         return;
     }

@@ -97,6 +97,7 @@ private:
     SDL_FRect port_{};
     SDL_Surface* surface_ = nullptr;
     PixelRows out_;  // the pixels drawn onto directly, or none
+    StretchedPictures stretched_;  // small pictures drawn large, kept stretched from frame to frame
     // A turned view on the software renderer: the room drawn upright, read back and turned.
     bool software_ = false;
     SDL_Texture* canvas_ = nullptr;

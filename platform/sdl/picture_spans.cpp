@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -317,6 +318,55 @@ void drawStretched(const PixelRows& out, const SDL_Rect& clip, const PagePixels&
             paintRow(out.pixels + static_cast<std::ptrdiff_t>(y) * out.pitch + l, samples.data(), r - l, paint);
         }
     }
+}
+
+bool StretchedPictures::holds(const Kept& k, const PagePixels& page, const SDL_Rect& src, const SDL_Rect& dst,
+                              bool mirrorX, bool mirrorY) {
+    if (k.stretched.empty() || k.srcW != src.w || k.srcH != src.h || k.dstW != dst.w || k.dstH != dst.h ||
+        k.mirrorX != mirrorX || k.mirrorY != mirrorY)
+        return false;
+    const auto row = static_cast<std::size_t>(src.w) * sizeof(Uint32);
+    for (int y = 0; y < src.h; ++y)
+        if (std::memcmp(k.source.data() + static_cast<std::ptrdiff_t>(y) * src.w,
+                        page.pixels + static_cast<std::ptrdiff_t>(src.y + y) * page.pitch + src.x, row) != 0)
+            return false;
+    return true;
+}
+
+void StretchedPictures::draw(const PixelRows& out, const SDL_Rect& clip, const PagePixels& page, const SDL_Rect& src,
+                             const SDL_Rect& dst, const PaintMode& paint, bool mirrorX, bool mirrorY) {
+    // Kept only when painting the kept pixels saves the filtering: many output pixels to a source
+    // pixel, a source small enough to compare at each draw, and most of the stretch in sight.
+    constexpr long long kManyTimes = 16, kLargestSource = 128 * 128;
+    const long long area = static_cast<long long>(dst.w) * dst.h, source = static_cast<long long>(src.w) * src.h;
+    const SDL_Rect box = within(clip, out);
+    const long long seenW = std::min(box.x + box.w, dst.x + dst.w) - std::max(box.x, dst.x);
+    const long long seenH = std::min(box.y + box.h, dst.y + dst.h) - std::max(box.y, dst.y);
+    if (src.w <= 0 || src.h <= 0 || !page.pixels || !out.pixels || source > kLargestSource ||
+        area < kManyTimes * source || seenW <= 0 || seenH <= 0 || 2 * seenW * seenH < area) {
+        drawStretched(out, clip, page, src, dst, paint, mirrorX, mirrorY);
+        return;
+    }
+    ++clock_;
+    Kept* k = nullptr;
+    for (Kept& each : kept_)
+        if (holds(each, page, src, dst, mirrorX, mirrorY)) k = &each;
+    if (!k) {
+        // The one used least lately makes way.
+        k = &*std::min_element(kept_.begin(), kept_.end(), [](const Kept& a, const Kept& b) { return a.used < b.used; });
+        *k = {src.w, src.h, dst.w, dst.h, mirrorX, mirrorY, std::move(k->source), std::move(k->stretched), 0};
+        k->source.resize(static_cast<std::size_t>(source));
+        for (int y = 0; y < src.h; ++y)
+            std::memcpy(k->source.data() + static_cast<std::ptrdiff_t>(y) * src.w,
+                        page.pixels + static_cast<std::ptrdiff_t>(src.y + y) * page.pitch + src.x,
+                        static_cast<std::size_t>(src.w) * sizeof(Uint32));
+        k->stretched.resize(static_cast<std::size_t>(area));
+        const SDL_Rect whole{0, 0, dst.w, dst.h};
+        drawStretched({k->stretched.data(), dst.w, dst.w, dst.h}, whole, page, src, whole,
+                      {255, 255, 255, 255, PixelBlend::Copy}, mirrorX, mirrorY);
+    }
+    k->used = clock_;
+    drawAtSize(out, clip, {k->stretched.data(), dst.w}, {0, 0, dst.w, dst.h}, dst.x, dst.y, paint);
 }
 
 void fillRect(const PixelRows& out, const SDL_Rect& clip, const SDL_Rect& rect, Uint32 colour, Uint8 alpha,

@@ -9,6 +9,9 @@
 
 #include <SDL.h>
 
+#include <array>
+#include <vector>
+
 namespace sdl {
 
 // Pixels a row after another, `pitch` pixels apart.
@@ -56,6 +59,33 @@ void drawAtSize(const PixelRows& out, const SDL_Rect& clip, const PagePixels& pa
 // held), then blended; only `clip` is written.
 void drawStretched(const PixelRows& out, const SDL_Rect& clip, const PagePixels& page, const SDL_Rect& src,
                    const SDL_Rect& dst, const PaintMode& paint, bool mirrorX = false, bool mirrorY = false);
+
+// Small pictures drawn many times their size (the storm's flash over the whole screen), kept
+// stretched: drawn again at the same size from the same source pixels, the kept stretch is painted
+// as a picture at its own size instead of being filtered again, the very pixels drawStretched gives.
+// The source pixels are kept beside it and compared at each draw, so a page changed, dropped or
+// replaced (a new page where the old one was) is never served from what was kept.
+class StretchedPictures {
+public:
+    // As drawStretched; a picture not drawn many times its size (or mostly outside `clip`) is simply
+    // drawn by it.
+    void draw(const PixelRows& out, const SDL_Rect& clip, const PagePixels& page, const SDL_Rect& src,
+              const SDL_Rect& dst, const PaintMode& paint, bool mirrorX = false, bool mirrorY = false);
+
+private:
+    struct Kept {
+        int srcW = 0, srcH = 0, dstW = 0, dstH = 0;
+        bool mirrorX = false, mirrorY = false;
+        std::vector<Uint32> source;     // the source rectangle's pixels, row after row
+        std::vector<Uint32> stretched;  // dstW x dstH, unblended and untinted
+        unsigned used = 0;
+    };
+    // Whether `k` was made from these source pixels at this size.
+    static bool holds(const Kept& k, const PagePixels& page, const SDL_Rect& src, const SDL_Rect& dst, bool mirrorX,
+                      bool mirrorY);
+    std::array<Kept, 2> kept_;
+    unsigned clock_ = 0;
+};
 
 // The whole pixels of `rect` (inside `clip`) painted with one colour (0xRRGGBB) at `alpha`, blended
 // or added as SDL's fill blends them.

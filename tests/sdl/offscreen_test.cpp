@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <utility>
+#include <vector>
 
 #include "engine/world.h"
 #include "platform/sdl/atlas_textures.h"
@@ -73,7 +76,9 @@ protected:
     }
     // The list drawn at 480 x 720 by SDL's software renderer, by SDL alone or with the renderer's
     // own drawing onto the surface's pixels.
-    SDL_Surface* drawnBy(const engine::DrawList& l, bool ownDrawing) {
+    SDL_Surface* drawnBy(const engine::DrawList& l, bool ownDrawing) { return drawnBy(std::vector{l}, ownDrawing); }
+    // The last of `frames`, drawn one after another by one renderer.
+    SDL_Surface* drawnBy(const std::vector<engine::DrawList>& frames, bool ownDrawing) {
         SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, 480, 720, 32, SDL_PIXELFORMAT_ARGB8888);
         SDL_Renderer* r = SDL_CreateSoftwareRenderer(screen);
         EXPECT_NE(r, nullptr);
@@ -81,8 +86,10 @@ protected:
             sdl::AtlasTextures atlas(r, *sprites_, art::AtlasIndex::load((folder_ / "atlas/0.5").string()));
             sdl::DrawListRenderer drawer(r, *sprites_, &atlas);
             if (ownDrawing) drawer.drawOnto(screen);
-            drawer.render(l, sdl::fitPort(480, 720, 480, 720));
-            SDL_RenderPresent(r);
+            for (const engine::DrawList& l : frames) {
+                drawer.render(l, sdl::fitPort(480, 720, 480, 720));
+                SDL_RenderPresent(r);
+            }
         }
         SDL_DestroyRenderer(r);
         shots_.push_back(screen);
@@ -529,6 +536,73 @@ TEST_F(OffscreenTest, ThePicturesSpansDrawWhatSDLDraws) {
             }
         EXPECT_EQ(unmatched, 0) << k.name;
         EXPECT_LT(total / (480.0 * 720 * 3), 0.5) << k.name;
+    }
+}
+
+// A small picture drawn over most of the screen (the storm's flash) is kept stretched from one
+// frame to the next: what it shows is SDL's own stretch of it, the first frame and the next, at
+// either size and strength, and never the picture or size it showed before.
+TEST_F(OffscreenTest, APictureDrawnManyTimesItsSizeShowsSDLsStretchFrameAfterFrame) {
+    struct Case {
+        const char* name;
+        const char* picture;  // sTestDuo: red left, blue right; sTestAnim: three frames
+        int frame;
+        double xscale, yscale, alpha;
+    };
+    const Case cases[] = {
+        {"the whole screen, full", "sTestDuo", 0, 24, 36, 1},
+        {"the whole screen, faint", "sTestDuo", 0, 24, 36, 0.45},
+        {"most of it, full", "sTestAnim", 1, 40, 52, 1},
+        {"most of it, faint", "sTestAnim", 2, 40, 52, 0.3},
+    };
+    const auto frame = [&](const Case& k) {
+        auto l = list();
+        engine::DrawCommand under;
+        under.type = engine::DrawCommand::Type::Rect;
+        under.x = 0, under.y = 0, under.x2 = 960, under.y2 = 1440;
+        under.colour = 0x406080;
+        l.commands.push_back(under);
+        auto c = sprite(k.picture, 480, 720);
+        c.frame = k.frame;
+        c.xscale = k.xscale;
+        c.yscale = k.yscale;
+        c.alpha = k.alpha;
+        l.commands.push_back(c);
+        return l;
+    };
+    const auto pixel = [](SDL_Surface* s, int x, int y) { return static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x]; };
+    // The largest difference of a channel and the mean difference over the screen.
+    const auto apart = [&](SDL_Surface* a, SDL_Surface* b) {
+        int largest = 0;
+        double total = 0;
+        for (int y = 0; y < 720; ++y)
+            for (int x = 0; x < 480; ++x)
+                for (int shift : {0, 8, 16}) {
+                    const int d = std::abs(static_cast<int>((pixel(a, x, y) >> shift) & 0xFF) -
+                                           static_cast<int>((pixel(b, x, y) >> shift) & 0xFF));
+                    largest = std::max(largest, d);
+                    total += d;
+                }
+        return std::pair{largest, total / (480.0 * 720 * 3)};
+    };
+    for (const Case& k : cases) {
+        SDL_Surface* theirs = drawnBy(frame(k), false);
+        // Drawn once, then twice (the second from what was kept), then after each other case.
+        std::vector<engine::DrawList> frames{frame(k)};
+        for (int again = 0; again < 2; ++again) {
+            SDL_Surface* ours = drawnBy(frames, true);
+            const auto [largest, mean] = apart(ours, theirs);
+            EXPECT_LE(largest, 3) << k.name << ", frame " << frames.size();
+            EXPECT_LT(mean, 0.5) << k.name << ", frame " << frames.size();
+            frames.push_back(frame(k));
+        }
+        frames.clear();
+        for (const Case& other : cases)
+            if (&other != &k) frames.push_back(frame(other));
+        frames.push_back(frame(k));
+        const auto [largest, mean] = apart(drawnBy(frames, true), theirs);
+        EXPECT_LE(largest, 3) << k.name << " after the others";
+        EXPECT_LT(mean, 0.5) << k.name << " after the others";
     }
 }
 
