@@ -61,6 +61,14 @@ protected:
         c.y = y;
         return c;
     }
+    // A rectangle filled from corner to corner.
+    static engine::DrawCommand filled(double x, double y, double x2, double y2, engine::Colour colour) {
+        engine::DrawCommand c;
+        c.type = engine::DrawCommand::Type::Rect;
+        c.x = x, c.y = y, c.x2 = x2, c.y2 = y2;
+        c.colour = colour;
+        return c;
+    }
     // Renders and reads the pixels back from the PNG, as a tool looking at the screenshot would.
     SDL_Surface* shoot(const engine::DrawList& l, int scale = 1) {
         sdl::OffscreenRenderer r(*sprites_, (folder_ / "atlas").string(), scale);
@@ -490,14 +498,7 @@ TEST_F(OffscreenTest, ThePicturesSpansDrawWhatSDLDraws) {
     for (const Case& k : cases) {
         auto l = list();
         // Over a colour already drawn, so that blending shows.
-        engine::DrawCommand under;
-        under.type = engine::DrawCommand::Type::Rect;
-        under.x = 300;
-        under.y = 560;
-        under.x2 = 640;
-        under.y2 = 900;
-        under.colour = 0x406080;
-        l.commands.push_back(under);
+        l.commands.push_back(filled(300, 560, 640, 900, 0x406080));
         auto c = sprite(k.picture, 470, 730);
         c.angle = k.angle;
         c.xscale = k.xscale;
@@ -557,11 +558,7 @@ TEST_F(OffscreenTest, APictureDrawnManyTimesItsSizeShowsSDLsStretchFrameAfterFra
     };
     const auto frame = [&](const Case& k) {
         auto l = list();
-        engine::DrawCommand under;
-        under.type = engine::DrawCommand::Type::Rect;
-        under.x = 0, under.y = 0, under.x2 = 960, under.y2 = 1440;
-        under.colour = 0x406080;
-        l.commands.push_back(under);
+        l.commands.push_back(filled(0, 0, 960, 1440, 0x406080));
         auto c = sprite(k.picture, 480, 720);
         c.frame = k.frame;
         c.xscale = k.xscale;
