@@ -74,7 +74,7 @@ inline double pointDistance(double x1, double y1, double x2, double y2) {
 
 // Signed smallest difference from angle a to angle b, in (-180, 180].
 inline double angleDifference(double b, double a) {
-    double d = std::fmod(b - a, 360.0);
+    double d = turnRemainder(b - a);
     if (d > 180) d -= 360;
     if (d <= -180) d += 360;
     return d;

@@ -25,7 +25,7 @@ void Instance::setSpeed(double s) {
 }
 
 void Instance::setDirection(double d) {
-    d = std::fmod(d, 360.0);
+    d = turnRemainder(d);
     if (d < 0) d += 360.0;
     direction_ = d;
     hspeed_ = lengthdirX(speed_, direction_);

@@ -228,7 +228,7 @@ void World::advancePath(Instance& i) {
     i.x = i.pathOffset_.x + at.x;
     i.y = i.pathOffset_.y + at.y;
     double dir = p.directionAt(i.pathDistance_);
-    if (i.pathSpeed_ < 0) dir = std::fmod(dir + 180.0, 360.0);
+    if (i.pathSpeed_ < 0) dir = turnRemainder(dir + 180.0);
     i.speed_ = std::abs(i.pathSpeed_);
     i.setDirection(dir);
 }
