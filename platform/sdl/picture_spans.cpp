@@ -520,6 +520,35 @@ inline Uint32 filtered(const Uint32* p, int pitch, std::int32_t u, std::int32_t 
     const __m128i across = _mm_add_epi16(down, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(right, down), kx), 7));
     return static_cast<Uint32>(_mm_cvtsi128_si32(_mm_packus_epi16(across, across))) | 0xFF000000u;
 }
+// Two output pixels at once, from the four source pixels about each of their positions: the left
+// pixels of both side by side, and the right ones, so that three blends serve both (the very sums
+// `filtered` does for each).
+inline void filteredPair(Uint32* out, const Uint32* p, const Uint32* q, int pitch, std::int32_t up, std::int32_t vp,
+                         std::int32_t uq, std::int32_t vq) {
+    const __m128i zero = _mm_setzero_si128();
+    const auto two = [](const Uint32* a, const Uint32* b) {
+        // [a0 a1 b0 b1], then [a0 b0 a1 b1].
+        const __m128i both = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)),
+                                                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b)));
+        return _mm_shuffle_epi32(both, _MM_SHUFFLE(3, 1, 2, 0));
+    };
+    const __m128i top = two(p, q), bottom = two(p + pitch, q + pitch);
+    // Each pixel's weight in its four lanes: p's in the low half, q's in the high.
+    const auto weights = [](std::int32_t a, std::int32_t b) {
+        const __m128i w = _mm_cvtsi32_si128(static_cast<int>(((a >> 9) & 0x7F) | (((b >> 9) & 0x7F) << 16)));
+        const __m128i spread = _mm_shufflelo_epi16(w, _MM_SHUFFLE(1, 1, 0, 0));
+        return _mm_unpacklo_epi32(spread, spread);
+    };
+    const __m128i ky = weights(vp, vq), kx = weights(up, uq);
+    const auto blend = [](__m128i a, __m128i b, __m128i k) {
+        return _mm_add_epi16(a, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(b, a), k), 7));
+    };
+    const __m128i left = blend(_mm_unpacklo_epi8(top, zero), _mm_unpacklo_epi8(bottom, zero), ky);
+    const __m128i right = blend(_mm_unpackhi_epi8(top, zero), _mm_unpackhi_epi8(bottom, zero), ky);
+    const __m128i across = blend(left, right, kx);
+    const __m128i packed = _mm_or_si128(_mm_packus_epi16(across, across), _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), packed);
+}
 #else
 inline Uint32 filtered(const Uint32* p, int pitch, std::int32_t u, std::int32_t v) {
     const auto kx = static_cast<Uint32>((u >> 8) & 0xFF), ky = static_cast<Uint32>((v >> 8) & 0xFF);
@@ -534,8 +563,11 @@ void turnCanvas(const PagePixels& from, int fromW, int fromH, const PixelRows& t
     const double c = engine::dcos(angle), s = engine::dsin(angle);
     const auto stepX = static_cast<std::int32_t>(std::lround(c * kOne)), stepY = static_cast<std::int32_t>(std::lround(-s * kOne));
     const std::int32_t maxX = (fromW - 2) << 16, maxY = (fromH - 2) << 16;
-    const auto at = [&](std::int32_t u, std::int32_t v) {
-        return from.pixels + static_cast<std::ptrdiff_t>(v >> 16) * from.pitch + (u >> 16);
+    // Held apart from `from`, which the output's writes might otherwise be taken to change.
+    const Uint32* const pixels = from.pixels;
+    const std::ptrdiff_t pitch = from.pitch;
+    const auto at = [pixels, pitch](std::int32_t u, std::int32_t v) {
+        return pixels + static_cast<std::ptrdiff_t>(v >> 16) * pitch + (u >> 16);
     };
     for (int y = 0; y < to.h; ++y) {
         // The source point of this row's first pixel centre, less half a pixel for the filtering.
@@ -547,11 +579,26 @@ void turnCanvas(const PagePixels& from, int fromW, int fromH, const PixelRows& t
         const std::int64_t lastV = v + static_cast<std::int64_t>(stepY) * (to.w - 1);
         const auto inside = [&](std::int64_t a, std::int64_t limit) { return a >= 0 && a <= limit; };
         if (inside(u, maxX) && inside(v, maxY) && inside(lastU, maxX) && inside(lastV, maxY)) {
-            for (int x = 0; x < to.w; ++x, u += stepX, v += stepY) out[x] = filtered(at(u, v), from.pitch, u, v);
+            int x = 0;
+#if defined(__SSE2__)
+            for (; x + 2 <= to.w; x += 2, u += 2 * stepX, v += 2 * stepY) {
+                const std::int32_t u2 = u + stepX, v2 = v + stepY;
+                filteredPair(out + x, at(u, v), at(u2, v2), static_cast<int>(pitch), u, v, u2, v2);
+            }
+#endif
+            for (; x < to.w; ++x, u += stepX, v += stepY) out[x] = filtered(at(u, v), static_cast<int>(pitch), u, v);
         } else {
-            for (int x = 0; x < to.w; ++x, u += stepX, v += stepY) {
+            int x = 0;
+#if defined(__SSE2__)
+            for (; x + 2 <= to.w; x += 2, u += 2 * stepX, v += 2 * stepY) {
                 const std::int32_t cu = std::clamp(u, 0, maxX), cv = std::clamp(v, 0, maxY);
-                out[x] = filtered(at(cu, cv), from.pitch, cu, cv);
+                const std::int32_t cu2 = std::clamp(u + stepX, 0, maxX), cv2 = std::clamp(v + stepY, 0, maxY);
+                filteredPair(out + x, at(cu, cv), at(cu2, cv2), static_cast<int>(pitch), cu, cv, cu2, cv2);
+            }
+#endif
+            for (; x < to.w; ++x, u += stepX, v += stepY) {
+                const std::int32_t cu = std::clamp(u, 0, maxX), cv = std::clamp(v, 0, maxY);
+                out[x] = filtered(at(cu, cv), static_cast<int>(pitch), cu, cv);
             }
         }
     }

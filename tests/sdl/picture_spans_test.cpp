@@ -1,8 +1,15 @@
 // Pictures kept stretched from one draw to the next: each draw shows exactly what stretching the
 // page's pixels afresh would, however the picture, its page, its size or its paint changed since.
+// A turned view's canvas turned onto the port: each pixel the blend of the four source pixels
+// nearest its turned centre.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <vector>
+
+#include "engine/geometry.h"
 
 #include "platform/sdl/picture_spans.h"
 
@@ -61,6 +68,48 @@ TEST(StretchedPictures, EveryDrawShowsTheStretchOfThePagesPixelsAsTheyAreNow) {
         int differing = 0;
         for (std::size_t i = 0; i < kept.size(); ++i) differing += kept[i] != fresh[i];
         EXPECT_EQ(differing, 0) << s.name;
+    }
+}
+
+TEST(TurnCanvas, EachPixelIsTheBlendOfTheFourNearestItsTurnedCentre) {
+    struct Case {
+        int w, h;  // the port's size: odd and even widths
+        double angle;
+    };
+    const Case cases[] = {{37, 23, 0}, {37, 23, 7.5}, {40, 30, -33}, {41, 29, 90}, {36, 24, 180}, {39, 31, 251}};
+    // A canvas whose neighbouring pixels differ widely, so that a pixel blended from the wrong
+    // place shows.
+    const int fromW = 64, fromH = 56;
+    std::vector<Uint32> canvas(static_cast<std::size_t>(fromW * fromH));
+    for (std::size_t i = 0; i < canvas.size(); ++i) canvas[i] = 0xFF000000u | (static_cast<Uint32>(i * 2654435761u) >> 8);
+    const auto channel = [](Uint32 p, int shift) { return static_cast<double>((p >> shift) & 0xFF); };
+    for (const Case& k : cases) {
+        std::vector<Uint32> port(static_cast<std::size_t>(k.w * k.h), 0);
+        sdl::turnCanvas({canvas.data(), fromW}, fromW, fromH, {port.data(), k.w, k.w, k.h}, k.angle);
+        const double c = engine::dcos(k.angle), s = engine::dsin(k.angle);
+        double largest = 0, total = 0;
+        for (int y = 0; y < k.h; ++y)
+            for (int x = 0; x < k.w; ++x) {
+                // The pixel's centre turned back onto the canvas, less half a pixel, kept inside it.
+                const double dx = x + 0.5 - k.w / 2.0, dy = y + 0.5 - k.h / 2.0;
+                const double u = std::clamp(dx * c + dy * s + fromW / 2.0 - 0.5, 0.0, fromW - 2.0);
+                const double v = std::clamp(-dx * s + dy * c + fromH / 2.0 - 0.5, 0.0, fromH - 2.0);
+                const int iu = static_cast<int>(u), iv = static_cast<int>(v);
+                const double fu = u - iu, fv = v - iv;
+                const Uint32* q = canvas.data() + iv * fromW + iu;
+                const Uint32 got = port[static_cast<std::size_t>(y * k.w + x)];
+                EXPECT_EQ(got >> 24, 0xFFu);
+                for (int shift : {0, 8, 16}) {
+                    const double want = (channel(q[0], shift) * (1 - fu) + channel(q[1], shift) * fu) * (1 - fv) +
+                                        (channel(q[fromW], shift) * (1 - fu) + channel(q[fromW + 1], shift) * fu) * fv;
+                    const double d = std::abs(channel(got, shift) - want);
+                    largest = std::max(largest, d);
+                    total += d;
+                }
+            }
+        // The weights are kept to 7 bits: a level or so off on each of the two blends.
+        EXPECT_LE(largest, 6) << k.w << " x " << k.h << " turned " << k.angle;
+        EXPECT_LT(total / (k.w * k.h * 3), 1.5) << k.w << " x " << k.h << " turned " << k.angle;
     }
 }
 
