@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -242,6 +243,36 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FillOrder{"SpritesFirst", R"({"groups": {"play": ["sprites", "fonts", "dots"]}})", "sTestDuo", "fontTest"},
                       FillOrder{"FontFirst", R"({"groups": {"play": ["fonts", "sprites", "dots"]}})", "fontTest", "sTestDuo"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A group's last page holds only what its full pages left over: it is packed tight, not spread
+// over a whole page's board (a page costs its whole size in memory).
+TEST_F(BakerTest, PacksAGroupsLastPageTight) {
+    std::string manifest = R"({"sprites":[)";
+    int framePixels = 0;
+    for (int i = 0; i < 12; ++i) {
+        const int side = 8 + 6 * i;
+        const std::string name = "sTestBox" + std::to_string(i);
+        manifest += std::string(i ? "," : "") + R"({"name":")" + name + R"(","file":")" + name + R"(.svg","width":)" +
+                    std::to_string(side) + R"(,"height":)" + std::to_string(side) + "}";
+        writeFile(art / "boxes" / (name + ".svg"),
+                  R"(<svg xmlns="http://www.w3.org/2000/svg" width=")" + std::to_string(side) + R"(" height=")" +
+                      std::to_string(side) + R"("><rect width="100%" height="100%" fill="#fff"/></svg>)");
+        framePixels += (side + 4) * (side + 4);  // each frame in its border of two pixels
+    }
+    writeFile(art / "boxes/manifest.json", manifest + "]}");
+    writeFile(art / "pages.json", R"({"groups": {"boxes": ["boxes"]}})");
+    art::BakeOptions o;
+    o.artFolder = art.string();
+    o.outFolder = out.string();
+    o.scales = {1.0};
+    o.pageSize = 1024;
+    art::bake(o);
+    const auto index = art::AtlasIndex::load((out / "1.0").string());
+    const auto& page = index.pages[index.find("sTestBox0")->frames[0].page];
+    // Near a square of the frames' area, not a strip along the page's top.
+    EXPECT_LE(page.width * page.height, 2 * framePixels) << page.width << " x " << page.height;
+    EXPECT_LE(std::max(page.width, page.height), 2 * std::sqrt(framePixels)) << page.width << " x " << page.height;
+}
 
 TEST_F(BakerTest, APageGroupNamingNoFamilyIsAWarning) {
     writeFile(art / "pages.json", R"({"groups": {"play": ["sprites", "fonts", "nowhere"]}})");

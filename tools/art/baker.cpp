@@ -28,10 +28,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Raise when the pixels a given input bakes to change, so cached families are baked again.
-constexpr int kBakerVersion = 5;
+// Raise when the pixels a given input bakes to change, or where they go on the pages, so cached
+// families are baked again.
+constexpr int kBakerVersion = 6;
 // Room for linear filtering: each frame sits in a border of copies of its own edge.
 constexpr int kPad = 2;
+// The sizes a group's last page is tried at go up in steps of this many pixels.
+constexpr int kBoardStep = 32;
 
 std::string readFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -418,8 +421,26 @@ GroupBake packGroup(const PageGroup& group, const std::vector<Family>& families,
         auto& run = runs.emplace_back(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(lo));
         rest.erase(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(lo));
         const int page = static_cast<int>(pages.size());
-        PageFill fill(pageSize, pageSize);
         auto rects = rectsOf(run.data(), run.data() + run.size());
+        // The group's last page holds what the full pages left over: packed on the smallest square
+        // it fits, not spread over a whole page, since a page costs its whole size in memory.
+        int board = pageSize;
+        if (rest.empty()) {
+            auto fitsOn = [&](int side) {
+                PageFill trial(side, side);
+                auto copy = rects;
+                return trial.place(copy, 0);
+            };
+            auto side = [&](int steps) { return std::min(steps * kBoardStep, pageSize); };
+            // It fits on `large` steps (the whole page at most), not on `small`.
+            int small = 0, large = (pageSize + kBoardStep - 1) / kBoardStep;
+            while (large - small > 1) {
+                const int mid = small + (large - small) / 2;
+                (fitsOn(side(mid)) ? large : small) = mid;
+            }
+            board = side(large);
+        }
+        PageFill fill(board, board);
         fill.place(rects, page);
         note(run.data(), run.data() + run.size(), rects, 0);
         std::vector<Item> left;
