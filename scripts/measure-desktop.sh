@@ -4,7 +4,7 @@
 # bus as a desktop has, and a real sound device (a PulseAudio server of its own with a null sink:
 # the game opens a PulseAudio stream and the mixer runs in real time, as with speakers).
 #
-#   scripts/measure-desktop.sh [--runs N] [--game BINARY] [--before BINARY] [--no-others]
+#   scripts/measure-desktop.sh [--runs N] [--game BINARY] [--before BINARY] [--no-others] [--frames N]
 #                              [first-frame|memory|level-frames]...
 #
 # --before: another build of the game (an older one), measured in turn with --game in the same
@@ -12,7 +12,7 @@
 #
 # first-frame: milliseconds from the start of each process to its first screen that is not black
 #   (bench/first_frame), the game and alienblaster and chromium-bsu in turn, N rounds; medians.
-# memory: the game's peak resident memory (/usr/bin/time -v) over 600 frames of 1-1 flown by the
+# memory: the game's peak resident memory (/usr/bin/time -v) over 600 frames (--frames) of 1-1 flown by the
 #   bot, with the sound device, N runs; median. The run fails unless the game's stream was open.
 # level-frames: the longest frames of levels 4-1 and 1-1 flown by the bot (1,000 frames each, in the
 #   window, from KESTRAVA_FRAME_TIMES: each frame's time on the game's thread), N runs; medians of
@@ -23,6 +23,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 runs=7
+frames=600
 game="$here/build/release/app/kestrava"
 others=1
 before=""
@@ -30,11 +31,12 @@ what=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --runs) runs="$2"; shift 2 ;;
+    --frames) frames="$2"; shift 2 ;;
     --game) game="$2"; shift 2 ;;
     --before) before="$(cd "$(dirname "$2")" && pwd)/$(basename "$2")"; shift 2 ;;
     --no-others) others=0; shift ;;
     first-frame|memory|level-frames) what+=("$1"); shift ;;
-    *) echo "usage: $0 [--runs N] [--game BINARY] [--before BINARY] [--no-others] [first-frame|memory|level-frames]..." >&2; exit 2 ;;
+    *) echo "usage: $0 [--runs N] [--game BINARY] [--before BINARY] [--no-others] [--frames N] [first-frame|memory|level-frames]..." >&2; exit 2 ;;
   esac
 done
 [ ${#what[@]} -gt 0 ] || what=(first-frame memory)
@@ -139,7 +141,7 @@ for w in "${what[@]}"; do
     : >"$work/rss"
     for _ in $(seq "$runs"); do
       ( sleep 2; pactl list short sink-inputs | wc -l >"$work/streams" ) &
-      /usr/bin/time -v "$game" --room rLevel11 --autoplay --frames 600 --seed 1 --save-dir "$work/save" \
+      /usr/bin/time -v "$game" --room rLevel11 --autoplay --frames "$frames" --seed 1 --save-dir "$work/save" \
         >/dev/null 2>"$work/time.log" || { cat "$work/time.log" >&2; exit 1; }
       wait $!
       if [ "$(cat "$work/streams")" -lt 1 ]; then
@@ -149,7 +151,7 @@ for w in "${what[@]}"; do
       fi
       awk '/Maximum resident set size/ { print $NF / 1024 }' "$work/time.log" >>"$work/rss"
     done
-    printf "peak memory, 600 frames of 1-1 with a sound device: %.1f MB (median of %s; range %s)\n" \
-      "$(median <"$work/rss")" "$runs" "$(range <"$work/rss" | awk -F- '{ printf "%.1f-%.1f", $1, $2 }')"
+    printf "peak memory, %s frames of 1-1 with a sound device: %.1f MB (median of %s; range %s)\n" \
+      "$frames" "$(median <"$work/rss")" "$runs" "$(range <"$work/rss" | awk -F- '{ printf "%.1f-%.1f", $1, $2 }')"
   fi
 done
