@@ -106,8 +106,14 @@ protected:
     static engine::Colour at(SDL_Surface* s, double x, double y) {
         const int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y));
         if (ix < 0 || iy < 0 || ix >= s->w || iy >= s->h) return 0xDEADBEEF;
-        return static_cast<const Uint32*>(s->pixels)[iy * (s->pitch / 4) + ix] & 0xFFFFFF;
+        return pixel(s, ix, iy) & 0xFFFFFF;
     }
+    static Uint32 pixel(SDL_Surface* s, int x, int y) { return static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x]; }
+    // How far apart two pixels' colour channels are, one channel (its shift) or the furthest.
+    static int apart(Uint32 a, Uint32 b, int shift) {
+        return std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+    }
+    static int apart(Uint32 a, Uint32 b) { return std::max({apart(a, b, 0), apart(a, b, 8), apart(a, b, 16)}); }
     ~OffscreenTest() override {
         for (auto* s : shots_) SDL_FreeSurface(s);
     }
@@ -509,14 +515,7 @@ TEST_F(OffscreenTest, ThePicturesSpansDrawWhatSDLDraws) {
         l.commands.push_back(c);
         SDL_Surface* theirs = drawnBy(l, false);
         SDL_Surface* ours = drawnBy(l, true);
-        const auto pixel = [](SDL_Surface* s, int x, int y) {
-            return static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x];
-        };
-        const auto near = [](Uint32 a, Uint32 b) {
-            for (int shift : {0, 8, 16})
-                if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 3) return false;
-            return true;
-        };
+        const auto near = [](Uint32 a, Uint32 b) { return apart(a, b) <= 3; };
         // Whether (x, y) of `a` is matched by some pixel of `b` at most 3 pixels away.
         const auto matched = [&](SDL_Surface* a, SDL_Surface* b, int x, int y) {
             for (int dy = -3; dy <= 3; ++dy)
@@ -531,8 +530,7 @@ TEST_F(OffscreenTest, ThePicturesSpansDrawWhatSDLDraws) {
         for (int y = 0; y < 720; ++y)
             for (int x = 0; x < 480; ++x) {
                 const Uint32 a = pixel(ours, x, y), b = pixel(theirs, x, y);
-                for (int shift : {0, 8, 16})
-                    total += std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+                for (int shift : {0, 8, 16}) total += apart(a, b, shift);
                 if (!near(a, b) && (!matched(ours, theirs, x, y) || !matched(theirs, ours, x, y))) ++unmatched;
             }
         EXPECT_EQ(unmatched, 0) << k.name;
@@ -567,16 +565,14 @@ TEST_F(OffscreenTest, APictureDrawnManyTimesItsSizeShowsSDLsStretchFrameAfterFra
         l.commands.push_back(c);
         return l;
     };
-    const auto pixel = [](SDL_Surface* s, int x, int y) { return static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x]; };
     // The largest difference of a channel and the mean difference over the screen.
-    const auto apart = [&](SDL_Surface* a, SDL_Surface* b) {
+    const auto screensApart = [&](SDL_Surface* a, SDL_Surface* b) {
         int largest = 0;
         double total = 0;
         for (int y = 0; y < 720; ++y)
             for (int x = 0; x < 480; ++x)
                 for (int shift : {0, 8, 16}) {
-                    const int d = std::abs(static_cast<int>((pixel(a, x, y) >> shift) & 0xFF) -
-                                           static_cast<int>((pixel(b, x, y) >> shift) & 0xFF));
+                    const int d = apart(pixel(a, x, y), pixel(b, x, y), shift);
                     largest = std::max(largest, d);
                     total += d;
                 }
@@ -588,7 +584,7 @@ TEST_F(OffscreenTest, APictureDrawnManyTimesItsSizeShowsSDLsStretchFrameAfterFra
         std::vector<engine::DrawList> frames{frame(k)};
         for (int again = 0; again < 2; ++again) {
             SDL_Surface* ours = drawnBy(frames, true);
-            const auto [largest, mean] = apart(ours, theirs);
+            const auto [largest, mean] = screensApart(ours, theirs);
             EXPECT_LE(largest, 3) << k.name << ", frame " << frames.size();
             EXPECT_LT(mean, 0.5) << k.name << ", frame " << frames.size();
             frames.push_back(frame(k));
@@ -597,7 +593,7 @@ TEST_F(OffscreenTest, APictureDrawnManyTimesItsSizeShowsSDLsStretchFrameAfterFra
         for (const Case& other : cases)
             if (&other != &k) frames.push_back(frame(other));
         frames.push_back(frame(k));
-        const auto [largest, mean] = apart(drawnBy(frames, true), theirs);
+        const auto [largest, mean] = screensApart(drawnBy(frames, true), theirs);
         EXPECT_LE(largest, 3) << k.name << " after the others";
         EXPECT_LT(mean, 0.5) << k.name << " after the others";
     }
@@ -637,13 +633,7 @@ TEST_F(OffscreenTest, ShapesOnTheOutputsPixelsAreSDLsPixels) {
     int differing = 0;
     for (int y = 0; y < 720; ++y)
         for (int x = 0; x < 480; ++x) {
-            const Uint32 a = static_cast<const Uint32*>(ours->pixels)[y * (ours->pitch / 4) + x];
-            const Uint32 b = static_cast<const Uint32*>(theirs->pixels)[y * (theirs->pitch / 4) + x];
-            for (int shift : {0, 8, 16})
-                if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 3) {
-                    ++differing;
-                    break;
-                }
+            if (apart(pixel(ours, x, y), pixel(theirs, x, y)) > 3) ++differing;
         }
     EXPECT_EQ(differing, 0);
 }
