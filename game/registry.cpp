@@ -1,5 +1,7 @@
 #include "game/registry.h"
 
+#include <mutex>
+
 #include "bosses/register.h"
 #include "core/forward_kinds.h"
 #include "core/startup.h"
@@ -16,7 +18,9 @@
 
 namespace kestrava {
 
-void registerAllKinds() {
+namespace {
+
+void registerEveryKind() {
     registerCoreKinds();
     registerLevelKinds();
     registerPlayerKinds();
@@ -31,6 +35,15 @@ void registerAllKinds() {
     registerServiceKinds();
     engine::Kinds::registry().finalize();
     checkForwardKinds(engine::Kinds::registry());
+}
+
+}  // namespace
+
+void registerAllKinds() {
+    // The kinds live as long as the program: the loader registers them as the data loads, and the
+    // game's installation (which tools and tests also run alone) asks again; once does it.
+    static std::once_flag registered;
+    std::call_once(registered, registerEveryKind);
 }
 
 }  // namespace kestrava
