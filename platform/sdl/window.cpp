@@ -93,9 +93,18 @@ bool GameWindow::open() {
         frameTimes_ = std::fopen(times, "w");
         if (!frameTimes_) std::cerr << "kestrava: " << times << ": cannot be written\n";
     }
+    return true;
+}
+
+// What the first frame is shown without: the gamepads (finding them scans the machine's input
+// devices) and the pages asked for ahead until then (making a software texture for one clears all
+// of its memory on this thread, some 10 ms for a full page). A gamepad plugged in already is found
+// before the next frame's input, as it would have been; the pages are read ahead from now on, and
+// one the first frame draws is read then and there.
+void GameWindow::afterFirstFrame() {
     if (!keys_.openGamepads(o_.gamepadMappings)) std::cerr << "kestrava: no gamepads: " << keys_.error() << "\n";
     else if (!keys_.error().empty()) std::cerr << "kestrava: " << keys_.error() << "\n";
-    return true;
+    if (o_.textures) o_.textures->attach(atlas_.get());
 }
 
 void GameWindow::close() {
@@ -147,7 +156,7 @@ void GameWindow::chooseAtlas() {
     } catch (const std::exception& e) {
         std::cerr << "kestrava: " << e.what() << "\n";
     }
-    if (o_.textures) o_.textures->attach(atlas_.get());
+    if (o_.textures && presented_) o_.textures->attach(atlas_.get());
 }
 
 void GameWindow::toDisplay(double wx, double wy, double& dx, double& dy) const {
@@ -274,14 +283,15 @@ void GameWindow::drawFrame() {
         saveScreenshot(place);
     }
     SDL_RenderPresent(renderer_);
-    if (atlas_) atlas_->takeReadAhead();
     if (!presented_) {
         presented_ = true;
         if (const char* trace = SDL_getenv("KESTRAVA_STARTUP_TRACE"); trace && *trace == '1')
             std::cerr << "kestrava: first frame on screen "
                       << std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kLaunch).count()
                       << " ms after launch (" << (atlas_ ? atlas_->loadedPages() : 0) << " atlas pages loaded)\n";
+        afterFirstFrame();
     }
+    if (atlas_) atlas_->takeReadAhead();
 }
 
 int GameWindow::advance(double seconds) {

@@ -50,6 +50,7 @@ public:
 private:
     void close();
     void chooseAtlas();
+    void afterFirstFrame();
     void handle(const SDL_Event& e);
     void drawFrame();
     void saveScreenshot(const PortPlacement& place);
