@@ -1,12 +1,11 @@
 #include "platform/sdl/offscreen.h"
 
-#include <SDL_image.h>
-
 #include <cmath>
 #include <filesystem>
 
 #include "platform/sdl/atlas_textures.h"
 #include "platform/sdl/draw_renderer.h"
+#include "platform/sdl/png_file.h"
 
 namespace sdl {
 
@@ -79,8 +78,9 @@ bool OffscreenRenderer::renderPng(const engine::DrawList& list, const std::strin
     const auto parent = std::filesystem::path(pngFile).parent_path();
     std::error_code ec;
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-    if (IMG_SavePNG(s, pngFile.c_str()) != 0) {
-        error_ = pngFile + ": cannot be written: " + IMG_GetError();
+    std::string why;
+    if (!savePng(s, pngFile, why)) {
+        error_ = pngFile + ": cannot be written: " + why;
         return false;
     }
     return true;

@@ -31,7 +31,8 @@ constexpr long long kStreamedFrames = 10 * 60;
 
 }  // namespace
 
-SdlAudio::SdlAudio(std::string folder) : folder_(std::move(folder)) {
+SdlAudio::SdlAudio(std::string folder, std::string mixerLibrary)
+    : folder_(std::move(folder)), mixerLibrary_(std::move(mixerLibrary)) {
     std::ifstream in(folder_ + "/index.json");
     if (in) {
         try {
@@ -73,13 +74,13 @@ SdlAudio::~SdlAudio() {
     stopping_ = true;
     if (loader_.joinable()) loader_.join();
     if (opened_) {
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
+        mix_.HaltChannel(-1);
+        mix_.HaltMusic();
         for (auto& [_, s] : sounds_) {
-            if (s->chunk) Mix_FreeChunk(s->chunk);
-            if (s->music) Mix_FreeMusic(s->music);
+            if (s->chunk) mix_.FreeChunk(s->chunk);
+            if (s->music) mix_.FreeMusic(s->music);
         }
-        Mix_CloseAudio();
+        mix_.CloseAudio();
     }
     if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -96,17 +97,20 @@ bool SdlAudio::openDevice() {
     bool ok = false;
     // Finding and starting the sound system (a sound server, the sound card) takes a while: on the
     // desktop it is done on the loader's thread, while the window opens.
-    sdlStarted_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (!sdlStarted_) std::cerr << "kestrava: no audio (" << SDL_GetError() << "); playing without sound\n";
+    std::string why;
+    const bool mixer = openMixer(mixerLibrary_, mix_, why);
+    if (!mixer) std::cerr << "kestrava: no sound mixer (" << why << "); playing without sound\n";
+    sdlStarted_ = mixer && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (mixer && !sdlStarted_) std::cerr << "kestrava: no audio (" << SDL_GetError() << "); playing without sound\n";
     if (sdlStarted_) {
-        ok = Mix_OpenAudio(kRate, AUDIO_S16SYS, 1, kChunkFrames) == 0;
+        ok = mix_.OpenAudio(kRate, AUDIO_S16SYS, 1, kChunkFrames) == 0;
         if (!ok) std::cerr << "kestrava: no audio device (" << Mix_GetError() << "); playing without sound\n";
     }
     {
         std::lock_guard guard(deviceLock_);
         if (ok) {
             opened_ = true;
-            channels_.resize(static_cast<std::size_t>(Mix_AllocateChannels(kChannels)));
+            channels_.resize(static_cast<std::size_t>(mix_.AllocateChannels(kChannels)));
             applyGain();
         } else {
             silent_ = std::make_unique<engine::RecordingAudio>();
@@ -132,8 +136,8 @@ bool SdlAudio::load(Sound& s) {
         // while the loader decodes another waits for it rather than racing it.
         std::lock_guard one(decodeLock_);
         const std::string file = folder_ + "/" + s.file;
-        if (s.streamed) s.music = Mix_LoadMUS(file.c_str());
-        else s.chunk = Mix_LoadWAV(file.c_str());
+        if (s.streamed) s.music = mix_.LoadMUS(file.c_str());
+        else s.chunk = mix_.LoadWAV(file.c_str());
         if (!s.chunk && !s.music) std::cerr << "kestrava: " << file << ": " << Mix_GetError() << "\n";
     }
     return s.chunk || s.music;
@@ -142,7 +146,7 @@ bool SdlAudio::load(Sound& s) {
 int SdlAudio::channelOf(engine::SoundHandle handle) const {
     if (handle == engine::kNoSound) return -1;
     for (std::size_t ch = 0; ch < channels_.size(); ++ch)
-        if (channels_[ch].handle == handle) return Mix_Playing(static_cast<int>(ch)) ? static_cast<int>(ch) : -1;
+        if (channels_[ch].handle == handle) return mix_.Playing(static_cast<int>(ch)) ? static_cast<int>(ch) : -1;
     return -1;
 }
 
@@ -159,18 +163,18 @@ engine::SoundHandle SdlAudio::playNamed(std::string_view sound, bool loop) {
         std::size_t oldest = channels_.size();
         for (std::size_t ch = 0; ch < channels_.size(); ++ch) {
             const Channel& c = channels_[ch];
-            if (c.handle == engine::kNoSound || c.loop || c.sound != sound || !Mix_Playing(static_cast<int>(ch))) continue;
+            if (c.handle == engine::kNoSound || c.loop || c.sound != sound || !mix_.Playing(static_cast<int>(ch))) continue;
             if (c.frame == frame_) return c.handle;
             ++copies;
             if (oldest == channels_.size() || c.handle < channels_[oldest].handle) oldest = ch;
         }
         if (copies >= kMostCopies) release(oldest);
     }
-    int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    int ch = mix_.PlayChannel(-1, chunk, loop ? -1 : 0);
     // A big explosion of monsters needs more voices than usual: grow rather than drop sounds.
     if (ch < 0 && channels_.size() < kMostChannels) {
-        channels_.resize(static_cast<std::size_t>(Mix_AllocateChannels(static_cast<int>(channels_.size()) * 2)));
-        ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+        channels_.resize(static_cast<std::size_t>(mix_.AllocateChannels(static_cast<int>(channels_.size()) * 2)));
+        ch = mix_.PlayChannel(-1, chunk, loop ? -1 : 0);
     }
     if (ch < 0) return engine::kNoSound;
     const engine::SoundHandle handle = next_++;
@@ -182,13 +186,13 @@ engine::SoundHandle SdlAudio::playStreamed(std::string_view name, Sound& sound, 
     stopStream();
     stream_ = {next_++, std::string(name), sound.music, loop, true};
     // The music before it may still be fading out: it then starts in a later frame.
-    if (!Mix_PlayingMusic()) startStream();
+    if (!mix_.PlayingMusic()) startStream();
     return stream_.handle;
 }
 
 void SdlAudio::startStream() {
     stream_.waiting = false;
-    if (Mix_PlayMusic(stream_.music, stream_.loop ? -1 : 1) != 0) {
+    if (mix_.PlayMusic(stream_.music, stream_.loop ? -1 : 1) != 0) {
         std::cerr << "kestrava: " << stream_.sound << ": " << Mix_GetError() << "\n";
         stream_ = {};
     }
@@ -196,16 +200,16 @@ void SdlAudio::startStream() {
 
 void SdlAudio::stopStream() {
     if (stream_.handle == engine::kNoSound) return;
-    if (!stream_.waiting) Mix_FadeOutMusic(kStopFadeMs);
+    if (!stream_.waiting) mix_.FadeOutMusic(kStopFadeMs);
     stream_ = {};
 }
 
 bool SdlAudio::streamPlaying() const {
-    return stream_.handle != engine::kNoSound && (stream_.waiting || Mix_PlayingMusic());
+    return stream_.handle != engine::kNoSound && (stream_.waiting || mix_.PlayingMusic());
 }
 
 void SdlAudio::release(std::size_t ch) {
-    Mix_FadeOutChannel(static_cast<int>(ch), kStopFadeMs);
+    mix_.FadeOutChannel(static_cast<int>(ch), kStopFadeMs);
     channels_[ch] = {};
 }
 
@@ -239,7 +243,7 @@ bool SdlAudio::isPlaying(std::string_view sound) const {
     if (silent_) return silent_->isPlaying(sound);
     if (stream_.sound == sound && streamPlaying()) return true;
     for (std::size_t ch = 0; ch < channels_.size(); ++ch)
-        if (channels_[ch].handle != engine::kNoSound && channels_[ch].sound == sound && Mix_Playing(static_cast<int>(ch)))
+        if (channels_[ch].handle != engine::kNoSound && channels_[ch].sound == sound && mix_.Playing(static_cast<int>(ch)))
             return true;
     return false;
 }
@@ -261,12 +265,12 @@ void SdlAudio::setMasterGain(double gain) {
 void SdlAudio::applyGain() {
     const int volume = static_cast<int>(std::lround(gain_ * kMixHeadroom * MIX_MAX_VOLUME));
 #if SDL_MIXER_VERSION_ATLEAST(2, 6, 0)
-    Mix_MasterVolume(volume);
+    mix_.MasterVolume(volume);
 #else
-    Mix_Volume(-1, volume);
+    mix_.Volume(-1, volume);
 #endif
     // The master volume leaves the streamed music alone: it has its own.
-    Mix_VolumeMusic(volume);
+    mix_.VolumeMusic(volume);
 }
 
 void SdlAudio::advanceFrame() {
@@ -274,7 +278,7 @@ void SdlAudio::advanceFrame() {
 #ifdef __EMSCRIPTEN__
     if (opened_ && loaded_ < loadOrder_.size()) load(*sounds_.at(loadOrder_[loaded_++]));
 #endif
-    if (stream_.waiting && !Mix_PlayingMusic()) startStream();
+    if (stream_.waiting && !mix_.PlayingMusic()) startStream();
     if (deviceSettled_ && silent_) silent_->advanceFrame();
 }
 
@@ -283,7 +287,7 @@ std::vector<std::string> SdlAudio::playing() const {
     if (silent_) return silent_->playing();
     std::vector<std::string> out;
     for (std::size_t ch = 0; ch < channels_.size(); ++ch)
-        if (channels_[ch].handle != engine::kNoSound && Mix_Playing(static_cast<int>(ch))) out.push_back(channels_[ch].sound);
+        if (channels_[ch].handle != engine::kNoSound && mix_.Playing(static_cast<int>(ch))) out.push_back(channels_[ch].sound);
     if (streamPlaying()) out.push_back(stream_.sound);
     std::sort(out.begin(), out.end());
     return out;

@@ -7,7 +7,9 @@
 // from their files instead, one at a time: a music started while another plays takes its place
 // once that one has faded out (within the next frame or so), so that half a minute of music never
 // lies decoded in memory.
-// With no audio device (none there, or SDL cannot open it, as in CI) the game plays on in silence
+// The mixer's library is opened on that thread too (platform/sdl/mixer_library.h).
+// With no audio device (none there, or SDL cannot open it, as in CI) or no mixer library on the
+// machine, the game plays on in silence
 // and this object keeps answering like the headless engine::RecordingAudio: sounds "play" for
 // their baked length in frames.
 //
@@ -27,9 +29,7 @@
 #include <vector>
 
 #include "engine/audio.h"
-
-struct Mix_Chunk;
-struct _Mix_Music;
+#include "platform/sdl/mixer_library.h"
 
 namespace sdl {
 
@@ -42,8 +42,9 @@ inline constexpr double kMixHeadroom = 0.5;
 
 class SdlAudio : public engine::Audio {
 public:
-    // `folder` holds the baked sounds: index.json and the WAVs it names.
-    explicit SdlAudio(std::string folder);
+    // `folder` holds the baked sounds: index.json and the WAVs it names; `mixerLibrary` is the
+    // mixer's library file.
+    explicit SdlAudio(std::string folder, std::string mixerLibrary = kMixerLibrary);
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
@@ -107,6 +108,8 @@ private:
     void applyGain();
 
     std::string folder_;
+    std::string mixerLibrary_;
+    Mixer mix_;  // set on the loader's thread before the device settles
     std::map<std::string, std::unique_ptr<Sound>, std::less<>> sounds_;
     std::vector<std::string> loadOrder_;
     std::vector<Channel> channels_;

@@ -1,7 +1,6 @@
 #include "platform/sdl/window.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,6 +13,7 @@
 #include "platform/sdl/atlas_textures.h"
 #include "platform/sdl/desktop_input.h"
 #include "platform/sdl/draw_renderer.h"
+#include "platform/sdl/png_file.h"
 
 namespace sdl {
 
@@ -264,11 +264,12 @@ void GameWindow::saveScreenshot(const PortPlacement& place) {
     std::error_code ec;
     std::filesystem::create_directories(o_.screenshotFolder.empty() ? "." : o_.screenshotFolder, ec);
     const std::string file = screenshotName(o_.screenshotFolder.empty() ? "." : o_.screenshotFolder);
-    if (SDL_RenderReadPixels(renderer_, &port, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
-        IMG_SavePNG(shot, file.c_str()) == 0)
+    std::string why;
+    if (SDL_RenderReadPixels(renderer_, &port, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) != 0) why = SDL_GetError();
+    if (why.empty() && savePng(shot, file, why))
         std::cout << "kestrava: screenshot " << file << "\n";
     else
-        std::cerr << "kestrava: " << file << ": the screenshot cannot be saved: " << SDL_GetError() << "\n";
+        std::cerr << "kestrava: " << file << ": the screenshot cannot be saved: " << why << "\n";
     SDL_FreeSurface(shot);
 }
 

@@ -190,21 +190,31 @@ TEST_F(SdlAudioTest, ZeroGainSilencesWhatTheDeviceReceives) {
     }
 }
 
+// Without a device, and without the mixer's library on the machine: no sound, and no crash.
 TEST_F(SdlAudioTest, WithoutADeviceKeepsAccountLikeTheHeadlessRecord) {
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    sdl::SdlAudio audio(dir_.string());
-    EXPECT_FALSE(audio.audible());
+    struct Case {
+        const char* what;
+        const char* driver;
+        std::string library;
+    };
+    for (const Case& c : {Case{"no device", "no-such-driver", sdl::kMixerLibrary},
+                          Case{"no mixer library", "dummy", "libkestrava-no-such-mixer.so.0"}}) {
+        SCOPED_TRACE(c.what);
+        setenv("SDL_AUDIODRIVER", c.driver, 1);
+        sdl::SdlAudio audio(dir_.string(), c.library);
+        EXPECT_FALSE(audio.audible());
 
-    const auto beep = audio.playNamed("sndBeep", false);
-    const auto hum = audio.playNamed("sndHum", true);
-    EXPECT_TRUE(audio.isPlaying(beep));
-    audio.setMasterGain(0);
-    EXPECT_EQ(audio.masterGain(), 0);
-    for (int f = 0; f < 20 * 60; ++f) audio.advanceFrame();
-    EXPECT_FALSE(audio.isPlaying(beep)) << "ends after its baked length";
-    EXPECT_TRUE(audio.isPlaying(hum));
-    audio.stop(hum);
-    EXPECT_TRUE(audio.playing().empty());
+        const auto beep = audio.playNamed("sndBeep", false);
+        const auto hum = audio.playNamed("sndHum", true);
+        EXPECT_TRUE(audio.isPlaying(beep));
+        audio.setMasterGain(0);
+        EXPECT_EQ(audio.masterGain(), 0);
+        for (int f = 0; f < 20 * 60; ++f) audio.advanceFrame();
+        EXPECT_FALSE(audio.isPlaying(beep)) << "ends after its baked length";
+        EXPECT_TRUE(audio.isPlaying(hum));
+        audio.stop(hum);
+        EXPECT_TRUE(audio.playing().empty());
+    }
 }
 
 }  // namespace
