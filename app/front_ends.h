@@ -13,6 +13,10 @@
 
 namespace app {
 
+// What the front end the options ask for sets up for the whole process; called before any thread
+// starts.
+void prepareProcess(const Options& o);
+
 // The front end the options ask for, or null after a message when this build has none such.
 // `dataFolder` is where the desktop's screenshots go.
 std::unique_ptr<engine::FrontEnd> makeFrontEnd(const Options& o, const kestrava::GameData& data,

@@ -5,6 +5,8 @@
 
 namespace app {
 
+void prepareProcess(const Options&) {}
+
 std::unique_ptr<engine::FrontEnd> makeFrontEnd(const Options& o, const kestrava::GameData&, const kestrava::Folders&,
                                                const std::string&) {
     if (!o.headless) {

@@ -5,11 +5,16 @@
 #include "engine/storage.h"
 #include "platform/headless/front_end.h"
 #include "platform/sdl/desktop.h"
+#include "platform/sdl/desktop_process.h"
 #include "platform/sdl/desktop_services.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/sdl/window_settings.h"
 
 namespace app {
+
+void prepareProcess(const Options& o) {
+    if (!o.headless) sdl::prepareDesktopProcess();
+}
 
 std::unique_ptr<engine::FrontEnd> makeFrontEnd(const Options& o, const kestrava::GameData& data,
                                                const kestrava::Folders& folders, const std::string& dataFolder) {

@@ -6,6 +6,8 @@
 
 namespace app {
 
+void prepareProcess(const Options&) {}
+
 // In a browser the page is the front end; --headless still runs without drawing.
 std::unique_ptr<engine::FrontEnd> makeFrontEnd(const Options& o, const kestrava::GameData&,
                                                const kestrava::Folders& folders, const std::string&) {

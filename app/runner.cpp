@@ -108,6 +108,7 @@ struct Session {
 }  // namespace
 
 int run(const Options& o) {
+    prepareProcess(o);
     auto session = std::make_unique<Session>();
     Session& s = *session;
     s.folders = gameFolders();

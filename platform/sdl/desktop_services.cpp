@@ -5,7 +5,7 @@
 
 #include <iostream>
 
-extern char** environ;
+#include "platform/sdl/desktop_process.h"
 
 namespace sdl {
 
@@ -30,8 +30,13 @@ bool DesktopServices::spawn(const std::vector<std::string>& argv) {
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
+    // The opener (and the browser it may start) gets the environment the game was started with.
+    std::vector<std::string> environment = startedEnvironment();
+    std::vector<char*> env;
+    for (std::string& e : environment) env.push_back(e.data());
+    env.push_back(nullptr);
     pid_t pid = 0;
-    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return false;
+    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), env.data()) != 0) return false;
     children_.push_back(pid);
     return true;
 }
