@@ -11,6 +11,7 @@
 
 #include "app/front_ends.h"
 #include "engine/audio.h"
+#include "engine/run_together.h"
 #include "engine/storage.h"
 #include "engine/world.h"
 #include "game/game.h"
@@ -134,7 +135,12 @@ int run(const Options& o) {
     // pictures, kinds and paths, the save): its frames begin while the same thread reads and checks
     // every other room, and it takes them as it leaves.
     std::promise<void> loaded;
-    std::jthread loader([&] {
+    struct Joined {
+        std::thread thread;
+        ~Joined() {
+            if (thread.joinable()) thread.join();
+        }
+    } loader{engine::startBeside([&] {
         load();
         loaded.set_value();
         if (!failed.empty()) return;
@@ -143,7 +149,7 @@ int run(const Options& o) {
         } catch (...) {
             s.roomsRead.set_exception(std::current_exception());
         }
-    });
+    })};
     s.frontEnd = makeFrontEnd(o, s.data, s.folders, dataFolder);
     if (s.frontEnd) s.frontEnd->prepare();
     loaded.get_future().wait();

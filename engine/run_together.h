@@ -14,6 +14,13 @@
 
 namespace engine {
 
+// Starts a thread to work beside the calling one. Linux tends to queue a new thread on the
+// processor of the thread that made it, where it waits for that one to give the processor up (a
+// few milliseconds when it does not, as a thread that goes on to work does not) while other
+// processors stand idle. The new thread is kept off its maker's processor until it runs, so it
+// starts on another; then it may run anywhere, as any thread.
+std::thread startBeside(std::function<void()> work);
+
 // Runs every task once, up to `most` of them at a time: the calling thread takes tasks too, and
 // where no thread can be had it runs them all, one after the other. The tasks are taken in their
 // order, so the longest should come first. Returns each task's failure in its place (nullptr for a
@@ -31,27 +38,30 @@ inline std::vector<std::exception_ptr> runTogether(const std::vector<std::functi
         }
     };
     const auto threads = std::min<std::size_t>({std::max(std::thread::hardware_concurrency(), 1u), std::max(most, 1u), tasks.size()});
-    // The calling thread starts on the first task at once; a helper starts the other helpers.
-    std::vector<std::thread> helpers;
-    std::thread first;
-    if (threads > 1) {
+    // The calling thread starts on the first task at once; each helper starts the next one before
+    // taking tasks, so that no thread spends more than one start on the others.
+    std::vector<std::thread> helpers(threads > 0 ? threads - 1 : 0);
+    std::function<void(std::size_t)> help = [&](std::size_t h) {
+        if (h + 1 < helpers.size()) {
+            try {
+                helpers[h + 1] = startBeside([&help, h] { help(h + 1); });
+            } catch (const std::system_error&) {
+                // No more threads to be had: those there are do the rest.
+            }
+        }
+        work();
+    };
+    if (!helpers.empty()) {
         try {
-            first = std::thread([&] {
-                try {
-                    helpers.reserve(threads - 2);
-                    for (std::size_t t = 2; t < threads; ++t) helpers.emplace_back(work);
-                } catch (...) {
-                    // No more threads to be had: those there are do the rest.
-                }
-                work();
-            });
+            helpers[0] = startBeside([&help] { help(0); });
         } catch (const std::system_error&) {
             // No thread to be had (a browser build without them): this one does it all.
         }
     }
     work();
-    if (first.joinable()) first.join();
-    for (auto& t : helpers) t.join();
+    // A helper is joined only after the one that started it, so it is there to be joined.
+    for (auto& t : helpers)
+        if (t.joinable()) t.join();
     return failures;
 }
 
