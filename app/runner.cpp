@@ -106,6 +106,38 @@ struct Session {
     bool roomsTaken = false;
 };
 
+// Whether a run leaves its plain memory to the system at its end: release builds do, while builds
+// that look for leaks, and debug builds, free everything.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define KESTRAVA_LOOKS_FOR_LEAKS 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define KESTRAVA_LOOKS_FOR_LEAKS 1
+#endif
+#if defined(NDEBUG) && !defined(KESTRAVA_LOOKS_FOR_LEAKS) && !defined(__EMSCRIPTEN__)
+constexpr bool kLeavesMemory = true;
+#else
+constexpr bool kLeavesMemory = false;
+#endif
+
+// A run's end. What has effects ends first, in order: the saves are written and renamed, the
+// settings kept, the front end shut, the services' log closed. The rest is plain memory (the world,
+// the game's data, the bot), and freeing it takes longer than a whole level's start-up work of
+// some runs: a release build leaves it to the system to take back with the process, still held
+// (a leak checker sees it as reachable).
+void endSession(std::unique_ptr<Session> session) {
+    session->settings.reset();
+    session->storage.reset();
+    session->frontEnd.reset();
+    session->platform.reset();
+    if (kLeavesMemory) {
+        static auto* left = new std::vector<Session*>;
+        left->push_back(session.release());
+    }
+}
+
 }  // namespace
 
 int run(const Options& o) {
@@ -233,6 +265,10 @@ int run(const Options& o) {
             return 1;
         }
     }
+#ifndef __EMSCRIPTEN__
+    if (loader.thread.joinable()) loader.thread.join();
+#endif
+    endSession(std::move(session));
     return status;
 }
 
