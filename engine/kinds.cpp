@@ -40,7 +40,7 @@ KindId Kinds::addDrawnMember(std::string name, KindId parent, std::function<std:
 }
 
 KindId Kinds::find(std::string_view name) const {
-    auto it = byName_.find(std::string(name));
+    auto it = byName_.find(name);
     return it == byName_.end() ? kNoKind : it->second;
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/asset_ref.h"
+#include "engine/named_table.h"
 
 namespace engine {
 
@@ -86,7 +87,7 @@ private:
     KindId addRaw(std::string name, KindId parent);
 
     std::deque<KindInfo> kinds_;  // a deque, so a kind's entry stays put while others register
-    std::unordered_map<std::string, KindId> byName_;
+    ByName<KindId> byName_;
     std::vector<std::vector<bool>> isA_;
     std::size_t touchGroupCount_ = 0;
     std::size_t finalizedSize_ = 0;

@@ -10,6 +10,15 @@
 
 namespace engine {
 
+// A name's hash whether it is held as a string or seen as a view of one, so that a table keyed by
+// name is asked with a view into the text that names it, without a copy.
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+template <typename T>
+using ByName = std::unordered_map<std::string, T, NameHash, std::equal_to<>>;
+
 template <typename T>
 class NamedTable {
 public:
@@ -25,7 +34,7 @@ public:
         return id;
     }
     [[nodiscard]] int find(std::string_view name) const {
-        auto it = byName_.find(std::string(name));
+        auto it = byName_.find(name);
         return it == byName_.end() ? -1 : it->second;
     }
     [[nodiscard]] const T& get(int id) const { return items_[static_cast<std::size_t>(id)]; }
@@ -37,7 +46,7 @@ public:
 private:
     std::vector<T> items_;
     std::vector<std::string> names_;
-    std::unordered_map<std::string, int> byName_;
+    ByName<int> byName_;
 };
 
 // Reads a JSON data file; throws std::runtime_error naming the file when it cannot be opened or

@@ -170,19 +170,20 @@ RoomDef readRoomMap(const std::string& file) {
 
 void checkRoom(const RoomDef& room) {
     auto& kinds = Kinds::registry();
-    const std::string where = room.file.empty() ? room.name : room.file;
     for (const auto& p : room.instances) {
         const KindId k = kinds.find(p.kind);
-        const std::string what = "object #" + std::to_string(p.objectId) + " (" + p.kind + ")";
-        if (k == kNoKind) throw std::runtime_error(where + ": " + what + ": no such object");
+        auto fault = [&](const std::string& what) {
+            const std::string where = room.file.empty() ? room.name : room.file;
+            return std::runtime_error(where + ": object #" + std::to_string(p.objectId) + " (" + p.kind + "): " + what);
+        };
+        if (k == kNoKind) throw fault("no such object");
         const auto& make = kinds.info(k).make;
-        if (!make) throw std::runtime_error(where + ": " + what + ": cannot be placed");
+        if (!make) throw fault("cannot be placed");
         if (p.values.empty()) continue;
         // A bare instance (no creation run) is enough to ask whether it takes the values.
         auto probe = make();
         for (const auto& [name, value] : p.values)
-            if (!probe->setProperty(name, value))
-                throw std::runtime_error(where + ": " + what + ": has no value \"" + name + "\"");
+            if (!probe->setProperty(name, value)) throw fault("has no value \"" + name + "\"");
     }
 }
 
