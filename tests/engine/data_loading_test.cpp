@@ -7,6 +7,11 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <thread>
+
+#if defined(__linux__) && defined(__GLIBC__)
+#include <sched.h>
+#endif
 
 #include "engine/run_together.h"
 #include "engine/path.h"
@@ -67,6 +72,28 @@ TEST(RunTogether, ATaskWaitsForTheEndOfAnEarlierOneHoweverFewThreadsThereAre) {
             EXPECT_EQ(sawItFail, fails ? 6 : 0) << most;
         }
     }
+}
+
+// A helper kept off its maker's processor to start is, once working, as free as any thread: one
+// left barred from a processor for good would cost a loaded machine's scheduler a choice.
+TEST(RunTogether, AHelperStartedBesideWorksOnAThreadOfItsOwnFreeToRunAnywhere) {
+    std::thread::id worker;
+    bool free = true;
+#if defined(__linux__) && defined(__GLIBC__)
+    cpu_set_t allowed, seen;
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+#endif
+    std::thread t = engine::startBeside([&] {
+        worker = std::this_thread::get_id();
+#if defined(__linux__) && defined(__GLIBC__)
+        free = sched_getaffinity(0, sizeof seen, &seen) == 0 && CPU_EQUAL(&seen, &allowed);
+#endif
+    });
+    const std::thread::id started = t.get_id();
+    t.join();
+    EXPECT_EQ(worker, started);
+    EXPECT_NE(worker, std::this_thread::get_id());
+    EXPECT_TRUE(free) << "the helper is still kept off a processor";
 }
 
 struct RoomsAhead : ::testing::Test {
