@@ -79,6 +79,21 @@ constexpr double kHomeCost = 0.5, kMoveCost = 0.3, kChangeCost = 0.3;
 constexpr double kWallCost = 8, kWallRoom = 300;
 constexpr double kBulletSpeed = 25, kMuzzle = 100, kBulletHalfWidth = 12;
 
+// Where the stream from guns at height shipTop meets a body moving at (vx, vy) from (x, y): the column,
+// leading it by the time the shots take to reach it.
+double leadColumn(double x, double y, double vx, double vy, double shipTop) {
+    const double gap = std::max(0.0, shipTop - y);
+    const double t = gap / std::max(5.0, kBulletSpeed + vy);
+    return x + vx * t;
+}
+
+// Where a prize `ahead` above the place, coming down at `speed` and drifting `vx` a frame from
+// column x, is met.
+double prizeColumn(double x, double vx, double speed, double ahead) {
+    const double t = ahead / speed;
+    return x + vx * t;
+}
+
 // Hazards this far outside the view cannot reach the ship within the look-ahead.
 constexpr double kWindowSide = 300, kWindowAbove = 500, kWindowBelow = 200;
 
@@ -105,7 +120,7 @@ bool surelyOutside(const engine::Instance& i, const engine::Shape& s, double lef
 
 }  // namespace
 
-Autoplay::Autoplay(engine::World& world, Hand hand) : world_(world), hand_(hand) {}
+Autoplay::Autoplay(engine::World& world, Hand hand, Weighing weighing) : world_(world), hand_(hand), weighing_(weighing) {}
 
 void Autoplay::resolveKinds() {
     ship_ = engine::kindOf<oPlayer>();
@@ -342,11 +357,7 @@ void Autoplay::prepareSights() const {
 void Autoplay::sightFrom(double cy, double shipTop) const {
     // Where the stream from the guns meets a body, leading it by the time the shots take to reach it.
     // Only bodies above the guns can be hit or shield another.
-    auto lead = [&](const Body& e) {
-        const double gap = std::max(0.0, shipTop - e.y);
-        const double t = gap / std::max(5.0, kBulletSpeed + e.vy);
-        return Lead{e.y, e.x + e.vx * t, e.hx + kBulletHalfWidth};
-    };
+    auto lead = [&](const Body& e) { return Lead{e.y, leadColumn(e.x, e.y, e.vx, e.vy, shipTop), e.hx + kBulletHalfWidth}; };
     targetLeads_.clear();
     aimedWorth_.clear();
     for (std::size_t k = 0; k < targets_.size(); ++k) {
@@ -364,8 +375,7 @@ void Autoplay::sightFrom(double cy, double shipTop) const {
     for (const PrizeSight& p : prizeSights_) {
         const double ahead = cy - p.rel;
         if (ahead > kPrizeReach) {
-            const double t = ahead / p.speed;
-            prizeLines_.push_back({p.x + p.vx * t, ahead, p.worth, false});
+            prizeLines_.push_back({prizeColumn(p.x, p.vx, p.speed, ahead), ahead, p.worth, false});
         } else if (std::abs(ahead) < kPrizeReach) {
             prizeLines_.push_back({p.soon, ahead, p.worth, true});
         }
@@ -432,6 +442,52 @@ void Autoplay::rewards(const double* cx, std::size_t n, double cy, double shipTo
     }
 }
 
+void Autoplay::spanWorth(double cyLo, double cyHi, double sy, double shipTop, WorthSpans& out) const {
+    // Each sum of the exact weighing grows or shrinks steadily with the height, rounding included: the
+    // columns where the leads and the prizes' lines fall at the two ends bound where they fall between.
+    const double topLo = shipTop + (cyLo - sy), topHi = shipTop + (cyHi - sy);
+    out.targets.clear();
+    for (std::size_t k = 0; k < targets_.size(); ++k) {
+        const Body& e = targets_[k];
+        if (!(e.y < topHi)) continue;  // below the guns at every one of the heights
+        const double a = leadColumn(e.x, e.y, e.vx, e.vy, topLo), b = leadColumn(e.x, e.y, e.vx, e.vy, topHi);
+        out.targets.push_back({std::min(a, b), std::max(a, b), e.hx + kBulletHalfWidth, shotWorth_[k]});
+    }
+    out.prizes.clear();
+    for (const PrizeSight& p : prizeSights_) {
+        const double aheadLo = cyLo - p.rel, aheadHi = cyHi - p.rel;
+        PrizeSpan span{p.worth, false, 0, 0, false, p.soon, 0};
+        if (aheadHi > kPrizeReach) {
+            const double a = prizeColumn(p.x, p.vx, p.speed, std::max(aheadLo, kPrizeReach));
+            const double b = prizeColumn(p.x, p.vx, p.speed, aheadHi);
+            span.ahead = true;
+            span.lo = std::min(a, b);
+            span.hi = std::max(a, b);
+        }
+        if (aheadLo < kPrizeReach && aheadHi > -kPrizeReach) {
+            span.beside = true;
+            span.near = aheadLo > 0 ? aheadLo : aheadHi < 0 ? -aheadHi : 0;
+        }
+        if (span.ahead || span.beside) out.prizes.push_back(span);
+    }
+}
+
+double Autoplay::mostWorth(const WorthSpans& spans, double cx) {
+    // Summed as rewards() sums, each part at least as large: the most of the targets the stream can
+    // meet from this column, then each prize as if met as near as its span allows.
+    double most = 0;
+    for (const TargetSpan& t : spans.targets)
+        if ((cx - t.hi) / t.reach < 1 && (cx - t.lo) / t.reach > -1) most = std::max(most, t.worth);
+    for (const PrizeSpan& p : spans.prizes) {
+        double nearest = kPrizeReach;
+        if (p.ahead) nearest = cx < p.lo ? p.lo - cx : cx > p.hi ? cx - p.hi : 0;
+        // The way to one beside is no shorter than either of its sides (hypot is within an ulp).
+        if (p.beside) nearest = std::min(nearest, std::max(std::abs(cx - p.soon), p.near) * (1 - 1e-12));
+        if (nearest < kPrizeReach) most += p.worth * (1 - nearest / kPrizeReach);
+    }
+    return most;
+}
+
 Autoplay::Aim Autoplay::plan(const engine::Instance& ship) const {
     const engine::View& v = world_.view();
     prepareSights();  // the bodies have moved since the last plan
@@ -440,6 +496,7 @@ Autoplay::Aim Autoplay::plan(const engine::Instance& ship) const {
     const double sx = ship.x, sy = ship.y - v.y;             // in the view's frame
     const double shipTop = ship.y - kMuzzle;
     const double lowest = std::max(kEdgeLimit, v.h - kEdgeLimit);
+    const bool cut = weighing_ == Weighing::Cut;
 
     Aim best{sx, sy, 1e300};
     // Away from home, and against a wall: a ship there has half the ways out.
@@ -451,53 +508,91 @@ Autoplay::Aim Autoplay::plan(const engine::Instance& ship) const {
         const double wall = std::max(0.0, 1 - std::min(cx - kLeftLimit, kRightLimit - cx) / kWallRoom);
         return kWallCost * wall * wall;
     };
-    // A place, within the limits, what it is worth and what its height and column cost.
-    auto weigh = [&](double cx, double cy, double worth, double heightCost, double columnCost) {
+    // What a place worth `worth` costs before its way is measured, at least: a way is no shorter than
+    // its longer side.
+    auto least = [&](double cx, double cy, double worth, double heightCost, double columnCost) {
         double cost = -worth;
         cost += heightCost;
         cost += columnCost;
         const double moveX = cx - sx, moveY = cy - sy, changeX = cx - aim_.x, changeY = cy - (aim_.y - v.y);
-        // A way is no shorter than its longer side: a place that loses even so needs no more sums.
-        double least = cost + kMoveCost * std::max(std::abs(moveX), std::abs(moveY)) / 500;
-        if (hasAim_) least += kChangeCost * std::max(std::abs(changeX), std::abs(changeY)) / 500;
-        if (least >= best.cost) return;
+        double atLeast = cost + kMoveCost * std::max(std::abs(moveX), std::abs(moveY)) / 500;
+        if (hasAim_) atLeast += kChangeCost * std::max(std::abs(changeX), std::abs(changeY)) / 500;
+        return atLeast;
+    };
+    // A place that loses to the best so far even when worth `most` needs no more sums.
+    auto losesAnyway = [&](double cx, double cy, double most, double heightCost, double columnCost) {
+        return cut && least(cx, cy, most, heightCost, columnCost) >= best.cost;
+    };
+    // A place, within the limits, what it is worth and what its height and column cost.
+    auto weigh = [&](double cx, double cy, double worth, double heightCost, double columnCost) {
+        if (losesAnyway(cx, cy, worth, heightCost, columnCost)) return;
+        double cost = -worth;
+        cost += heightCost;
+        cost += columnCost;
+        const double moveX = cx - sx, moveY = cy - sy, changeX = cx - aim_.x, changeY = cy - (aim_.y - v.y);
         cost += kMoveCost * std::hypot(moveX, moveY) / 500;
         if (hasAim_) cost += kChangeCost * std::hypot(changeX, changeY) / 500;
-        if (cost >= best.cost) return;
-        cost += danger(sx + ox, sy + oy, cx + ox, cy + oy, best.cost - cost);
+        if (cut && cost >= best.cost) return;
+        cost += danger(sx + ox, sy + oy, cx + ox, cy + oy, cut ? best.cost - cost : 1e300);
         if (cost < best.cost) best = {cx, cy, cost};
     };
-    auto consider = [&](double cx, double cy) {
-        cx = std::clamp(cx, kLeftLimit, kRightLimit);
-        cy = std::clamp(cy, kEdgeLimit, lowest);
-        double worth;
-        rewards(&cx, 1, cy, shipTop + (cy - sy), &worth);
-        weigh(cx, cy, worth, homeCost(cy), wallCost(cx));
-    };
-    consider(sx, sy);
-    if (hasAim_) consider(aim_.x, aim_.y - v.y);
-    // The grid, a row at a time.
-    std::array<double, kColumns> columns, columnCosts, worths;
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-        columns[c] = std::clamp(kLeftLimit + (kRightLimit - kLeftLimit) * static_cast<int>(c) / (kColumns - 1), kLeftLimit, kRightLimit);
-        columnCosts[c] = wallCost(columns[c]);
-    }
-    for (double row : kRows) {
-        const double cy = std::clamp(row * v.h, kEdgeLimit, lowest);
-        const double heightCost = homeCost(cy);
-        rewards(columns.data(), columns.size(), cy, shipTop + (cy - sy), worths.data());
-        for (std::size_t c = 0; c < columns.size(); ++c) weigh(columns[c], cy, worths[c], heightCost, columnCosts[c]);
-    }
-    // Short sidesteps in every direction, for dodging close by.
+    // The places off the grid: where the ship is, where it was heading, short sidesteps in every
+    // direction for dodging close by, and right under each enemy at the ship's height.
     static const std::array<engine::Vec2, 8> kWays = [] {
         std::array<engine::Vec2, 8> ways{};
         for (int k = 0; k < 8; ++k) ways[static_cast<std::size_t>(k)] = {engine::dcos(45.0 * k), engine::dsin(45.0 * k)};
         return ways;
     }();
+    singles_.clear();
+    auto single = [&](double cx, double cy) { singles_.push_back({std::clamp(cx, kLeftLimit, kRightLimit), std::clamp(cy, kEdgeLimit, lowest)}); };
+    single(sx, sy);
+    if (hasAim_) single(aim_.x, aim_.y - v.y);
+    const std::size_t beforeGrid = singles_.size();
     for (double reach : {60.0, 130.0})
-        for (const engine::Vec2& way : kWays) consider(sx + reach * way.x, sy - reach * way.y);
-    // Right under each enemy, at the ship's height.
-    for (const Body& e : targets_) consider(e.x, sy);
+        for (const engine::Vec2& way : kWays) single(sx + reach * way.x, sy - reach * way.y);
+    for (const Body& e : targets_) single(e.x, sy);
+    if (cut) {
+        double lo = singles_.front().y, hi = lo;
+        for (const engine::Vec2& p : singles_) {
+            lo = std::min(lo, p.y);
+            hi = std::max(hi, p.y);
+        }
+        spanWorth(lo, hi, sy, shipTop, nearSpans_);
+    }
+    auto consider = [&](const engine::Vec2& p) {
+        const double heightCost = homeCost(p.y), columnCost = wallCost(p.x);
+        if (cut && losesAnyway(p.x, p.y, mostWorth(nearSpans_, p.x), heightCost, columnCost)) return;
+        double worth;
+        rewards(&p.x, 1, p.y, shipTop + (p.y - sy), &worth);
+        weigh(p.x, p.y, worth, heightCost, columnCost);
+    };
+    for (std::size_t k = 0; k < beforeGrid; ++k) consider(singles_[k]);
+    // The grid, a row at a time: the columns that could still win are weighed side by side.
+    std::array<double, kColumns> columns, columnCosts, columnWorths;
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        columns[c] = std::clamp(kLeftLimit + (kRightLimit - kLeftLimit) * static_cast<int>(c) / (kColumns - 1), kLeftLimit, kRightLimit);
+        columnCosts[c] = wallCost(columns[c]);
+    }
+    auto rowHeight = [&](double row) { return std::clamp(row * v.h, kEdgeLimit, lowest); };
+    if (cut) {
+        spanWorth(rowHeight(kRows.front()), rowHeight(kRows.back()), sy, shipTop, gridSpans_);
+        for (std::size_t c = 0; c < columns.size(); ++c) columnWorths[c] = mostWorth(gridSpans_, columns[c]);
+    }
+    for (double row : kRows) {
+        const double cy = rowHeight(row);
+        const double heightCost = homeCost(cy);
+        std::array<double, kColumns> open, openCosts, worths;
+        std::size_t n = 0;
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            if (cut && losesAnyway(columns[c], cy, columnWorths[c], heightCost, columnCosts[c])) continue;
+            open[n] = columns[c];
+            openCosts[n++] = columnCosts[c];
+        }
+        if (n == 0) continue;
+        rewards(open.data(), n, cy, shipTop + (cy - sy), worths.data());
+        for (std::size_t k = 0; k < n; ++k) weigh(open[k], cy, worths[k], heightCost, openCosts[k]);
+    }
+    for (std::size_t k = beforeGrid; k < singles_.size(); ++k) consider(singles_[k]);
     best.y += v.y;  // back to room pixels
     return best;
 }

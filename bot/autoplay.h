@@ -31,7 +31,10 @@ public:
     // How the bot steers: a finger on the glass, or the four direction keys (a keyboard's or a
     // gamepad's, as a player without a mouse flies; no powers then, since those are tapped).
     enum class Hand { Finger, Keys };
-    explicit Autoplay(engine::World& world, Hand hand = Hand::Finger);
+    // How it weighs the places it could fly to: cutting short those that plainly lose (the game's
+    // way), or every one in full (for tests: the cuts must never change the choice).
+    enum class Weighing { Cut, Full };
+    explicit Autoplay(engine::World& world, Hand hand = Hand::Finger, Weighing weighing = Weighing::Cut);
     std::vector<engine::InputEvent> eventsFor(long long frame) override;
 
     // What the bot aims for, in room pixels (for tests and tools): valid once it has the ship.
@@ -118,6 +121,25 @@ private:
         double rel, speed, x, vx, soon, worth;
     };
     void prepareSights() const;
+    // The most a place can be worth, told cheaply, for places at heights from cyLo to cyHi (in the
+    // view's frame) with the guns as plan() puts them: where each target's lead and each prize's
+    // line can fall over those heights. A place that loses even with that much needs no more sums.
+    struct TargetSpan {
+        double lo, hi, reach, worth;  // the lead's columns over the heights
+    };
+    struct PrizeSpan {
+        double worth;
+        bool ahead;      // met ahead at some of the heights, somewhere in columns lo to hi
+        double lo, hi;
+        bool beside;     // met beside the ship at some, from column `soon`, at least `near` above or below
+        double soon, near;
+    };
+    struct WorthSpans {
+        std::vector<TargetSpan> targets;
+        std::vector<PrizeSpan> prizes;
+    };
+    void spanWorth(double cyLo, double cyHi, double sy, double shipTop, WorthSpans& out) const;
+    [[nodiscard]] static double mostWorth(const WorthSpans& spans, double cx);
     // A point near the ship, in display pixels, where a press reaches no button or other object that
     // answers touches; false when every choice is covered.
     bool freePressPoint(const engine::Instance& ship, engine::Vec2& display, engine::Vec2& offset) const;
@@ -131,6 +153,7 @@ private:
 
     engine::World& world_;
     Hand hand_ = Hand::Finger;
+    Weighing weighing_ = Weighing::Cut;
     std::array<bool, 4> keysHeld_{};  // left, right, up, down
     bool resolved_ = false;
     engine::KindId ship_ = engine::kNoKind;
@@ -154,6 +177,8 @@ private:
     mutable std::vector<Lead> targetLeads_, blockerLeads_;  // for places at sightY_, within one plan
     mutable std::vector<double> aimedWorth_;                // of each target in targetLeads_
     mutable std::vector<PrizeLine> prizeLines_;
+    mutable WorthSpans gridSpans_, nearSpans_;  // over the grid's heights and the other places
+    mutable std::vector<engine::Vec2> singles_;  // the places off the grid, within one plan
     mutable double sightY_ = 0;
     mutable bool sightReady_ = false;
     bool holding_ = false;
