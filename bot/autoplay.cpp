@@ -94,6 +94,9 @@ double prizeColumn(double x, double vx, double speed, double ahead) {
     return x + vx * t;
 }
 
+// Farther than any column or height.
+constexpr double kNowhere = 1e12;
+
 // Hazards this far outside the view cannot reach the ship within the look-ahead.
 constexpr double kWindowSide = 300, kWindowAbove = 500, kWindowBelow = 200;
 
@@ -456,36 +459,40 @@ void Autoplay::spanWorth(double cyLo, double cyHi, double sy, double shipTop, Wo
     out.prizes.clear();
     for (const PrizeSight& p : prizeSights_) {
         const double aheadLo = cyLo - p.rel, aheadHi = cyHi - p.rel;
-        PrizeSpan span{p.worth, false, 0, 0, false, p.soon, 0};
-        if (aheadHi > kPrizeReach) {
+        // A line it is never met on lies out of reach of every column.
+        PrizeSpan span{p.worth, kNowhere, -kNowhere, p.soon, kNowhere};
+        const bool ahead = aheadHi > kPrizeReach, beside = aheadLo < kPrizeReach && aheadHi > -kPrizeReach;
+        if (ahead) {
             const double a = prizeColumn(p.x, p.vx, p.speed, std::max(aheadLo, kPrizeReach));
             const double b = prizeColumn(p.x, p.vx, p.speed, aheadHi);
-            span.ahead = true;
             span.lo = std::min(a, b);
             span.hi = std::max(a, b);
         }
-        if (aheadLo < kPrizeReach && aheadHi > -kPrizeReach) {
-            span.beside = true;
-            span.near = aheadLo > 0 ? aheadLo : aheadHi < 0 ? -aheadHi : 0;
-        }
-        if (span.ahead || span.beside) out.prizes.push_back(span);
+        if (beside) span.near = aheadLo > 0 ? aheadLo : aheadHi < 0 ? -aheadHi : 0;
+        if (ahead || beside) out.prizes.push_back(span);
     }
 }
 
-double Autoplay::mostWorth(const WorthSpans& spans, double cx) {
+void Autoplay::mostWorth(const WorthSpans& spans, const double* xs, std::size_t n, double* out) {
     // Summed as rewards() sums, each part at least as large: the most of the targets the stream can
-    // meet from this column, then each prize as if met as near as its span allows.
-    double most = 0;
-    for (const TargetSpan& t : spans.targets)
-        if ((cx - t.hi) / t.reach < 1 && (cx - t.lo) / t.reach > -1) most = std::max(most, t.worth);
-    for (const PrizeSpan& p : spans.prizes) {
-        double nearest = kPrizeReach;
-        if (p.ahead) nearest = cx < p.lo ? p.lo - cx : cx > p.hi ? cx - p.hi : 0;
-        // The way to one beside is no shorter than either of its sides (hypot is within an ulp).
-        if (p.beside) nearest = std::min(nearest, std::max(std::abs(cx - p.soon), p.near) * (1 - 1e-12));
-        if (nearest < kPrizeReach) most += p.worth * (1 - nearest / kPrizeReach);
+    // meet from the column, then each prize as if met as near as its span allows. Column by column
+    // side by side, without branches, so that the columns go through together.
+    for (std::size_t k = 0; k < n; ++k) out[k] = 0;
+    for (const TargetSpan& t : spans.targets) {
+        for (std::size_t k = 0; k < n; ++k) {
+            const bool meets = ((xs[k] - t.hi) / t.reach < 1) & ((xs[k] - t.lo) / t.reach > -1);
+            out[k] = meets ? std::max(out[k], t.worth) : out[k];
+        }
     }
-    return most;
+    for (const PrizeSpan& p : spans.prizes) {
+        for (std::size_t k = 0; k < n; ++k) {
+            const double x = xs[k];
+            const double ahead = std::max(std::max(p.lo - x, x - p.hi), 0.0);
+            // The way to one beside is no shorter than either of its sides (hypot is within an ulp).
+            const double beside = std::max(std::abs(x - p.soon), p.near) * (1 - 1e-12);
+            out[k] += p.worth * std::max(0.0, 1 - std::min(ahead, beside) / kPrizeReach);
+        }
+    }
 }
 
 Autoplay::Aim Autoplay::plan(const engine::Instance& ship) const {
@@ -494,6 +501,8 @@ Autoplay::Aim Autoplay::plan(const engine::Instance& ship) const {
     const Extent se = extentOf(ship);
     const double ox = se.cx - ship.x, oy = se.cy - ship.y;  // the shape's centre off the ship's origin
     const double sx = ship.x, sy = ship.y - v.y;             // in the view's frame
+    const double ax = aim_.x, ay = aim_.y - v.y;             // the last aim, in the view's frame
+    const bool aimed = hasAim_;
     const double shipTop = ship.y - kMuzzle;
     const double lowest = std::max(kEdgeLimit, v.h - kEdgeLimit);
     const bool cut = weighing_ == Weighing::Cut;
@@ -508,83 +517,100 @@ Autoplay::Aim Autoplay::plan(const engine::Instance& ship) const {
         const double wall = std::max(0.0, 1 - std::min(cx - kLeftLimit, kRightLimit - cx) / kWallRoom);
         return kWallCost * wall * wall;
     };
-    // What a place worth `worth` costs before its way is measured, at least: a way is no shorter than
-    // its longer side.
-    auto least = [&](double cx, double cy, double worth, double heightCost, double columnCost) {
+    // What a place worth `worth` costs at least before its way is measured, from how far it lies
+    // across and up from the ship and from the last aim: a way is no shorter than its longer side.
+    auto least = [=](double moveX, double moveY, double changeX, double changeY, double worth, double heightCost, double columnCost) {
         double cost = -worth;
         cost += heightCost;
         cost += columnCost;
-        const double moveX = cx - sx, moveY = cy - sy, changeX = cx - aim_.x, changeY = cy - (aim_.y - v.y);
-        double atLeast = cost + kMoveCost * std::max(std::abs(moveX), std::abs(moveY)) / 500;
-        if (hasAim_) atLeast += kChangeCost * std::max(std::abs(changeX), std::abs(changeY)) / 500;
+        double atLeast = cost + kMoveCost * std::max(moveX, moveY) / 500;
+        if (aimed) atLeast += kChangeCost * std::max(changeX, changeY) / 500;
         return atLeast;
-    };
-    // A place that loses to the best so far even when worth `most` needs no more sums.
-    auto losesAnyway = [&](double cx, double cy, double most, double heightCost, double columnCost) {
-        return cut && least(cx, cy, most, heightCost, columnCost) >= best.cost;
     };
     // A place, within the limits, what it is worth and what its height and column cost.
     auto weigh = [&](double cx, double cy, double worth, double heightCost, double columnCost) {
-        if (losesAnyway(cx, cy, worth, heightCost, columnCost)) return;
+        const double moveX = cx - sx, moveY = cy - sy, changeX = cx - ax, changeY = cy - ay;
+        if (cut && least(std::abs(moveX), std::abs(moveY), std::abs(changeX), std::abs(changeY), worth, heightCost, columnCost) >= best.cost) return;
         double cost = -worth;
         cost += heightCost;
         cost += columnCost;
-        const double moveX = cx - sx, moveY = cy - sy, changeX = cx - aim_.x, changeY = cy - (aim_.y - v.y);
         cost += kMoveCost * std::hypot(moveX, moveY) / 500;
-        if (hasAim_) cost += kChangeCost * std::hypot(changeX, changeY) / 500;
+        if (aimed) cost += kChangeCost * std::hypot(changeX, changeY) / 500;
         if (cut && cost >= best.cost) return;
         cost += danger(sx + ox, sy + oy, cx + ox, cy + oy, cut ? best.cost - cost : 1e300);
         if (cost < best.cost) best = {cx, cy, cost};
     };
+
     // The places off the grid: where the ship is, where it was heading, short sidesteps in every
-    // direction for dodging close by, and right under each enemy at the ship's height.
+    // direction for dodging close by, and right under each enemy at the ship's height; each with
+    // the least it can cost, worked out side by side.
     static const std::array<engine::Vec2, 8> kWays = [] {
         std::array<engine::Vec2, 8> ways{};
         for (int k = 0; k < 8; ++k) ways[static_cast<std::size_t>(k)] = {engine::dcos(45.0 * k), engine::dsin(45.0 * k)};
         return ways;
     }();
-    singles_.clear();
-    auto single = [&](double cx, double cy) { singles_.push_back({std::clamp(cx, kLeftLimit, kRightLimit), std::clamp(cy, kEdgeLimit, lowest)}); };
+    Singles& one = singles_;
+    one.x.clear();
+    one.y.clear();
+    auto single = [&](double cx, double cy) {
+        one.x.push_back(std::clamp(cx, kLeftLimit, kRightLimit));
+        one.y.push_back(std::clamp(cy, kEdgeLimit, lowest));
+    };
     single(sx, sy);
-    if (hasAim_) single(aim_.x, aim_.y - v.y);
-    const std::size_t beforeGrid = singles_.size();
+    if (aimed) single(ax, ay);
+    const std::size_t beforeGrid = one.x.size();
     for (double reach : {60.0, 130.0})
         for (const engine::Vec2& way : kWays) single(sx + reach * way.x, sy - reach * way.y);
     for (const Body& e : targets_) single(e.x, sy);
-    if (cut) {
-        double lo = singles_.front().y, hi = lo;
-        for (const engine::Vec2& p : singles_) {
-            lo = std::min(lo, p.y);
-            hi = std::max(hi, p.y);
-        }
-        spanWorth(lo, hi, sy, shipTop, nearSpans_);
+    const std::size_t singles = one.x.size();
+    one.heightCost.resize(singles);
+    one.columnCost.resize(singles);
+    one.atLeast.resize(singles);
+    for (std::size_t k = 0; k < singles; ++k) {
+        one.heightCost[k] = homeCost(one.y[k]);
+        one.columnCost[k] = wallCost(one.x[k]);
     }
-    auto consider = [&](const engine::Vec2& p) {
-        const double heightCost = homeCost(p.y), columnCost = wallCost(p.x);
-        if (cut && losesAnyway(p.x, p.y, mostWorth(nearSpans_, p.x), heightCost, columnCost)) return;
+    if (cut) {
+        const auto [lo, hi] = std::minmax_element(one.y.begin(), one.y.end());
+        spanWorth(*lo, *hi, sy, shipTop, nearSpans_);
+        mostWorth(nearSpans_, one.x.data(), singles, one.atLeast.data());
+        for (std::size_t k = 0; k < singles; ++k)
+            one.atLeast[k] = least(std::abs(one.x[k] - sx), std::abs(one.y[k] - sy), std::abs(one.x[k] - ax),
+                                   std::abs(one.y[k] - ay), one.atLeast[k], one.heightCost[k], one.columnCost[k]);
+    }
+    auto consider = [&](std::size_t k) {
+        // One that loses to the best so far even when worth the most it can be needs no more sums.
+        if (cut && one.atLeast[k] >= best.cost) return;
         double worth;
-        rewards(&p.x, 1, p.y, shipTop + (p.y - sy), &worth);
-        weigh(p.x, p.y, worth, heightCost, columnCost);
+        rewards(&one.x[k], 1, one.y[k], shipTop + (one.y[k] - sy), &worth);
+        weigh(one.x[k], one.y[k], worth, one.heightCost[k], one.columnCost[k]);
     };
-    for (std::size_t k = 0; k < beforeGrid; ++k) consider(singles_[k]);
+    for (std::size_t k = 0; k < beforeGrid; ++k) consider(k);
+
     // The grid, a row at a time: the columns that could still win are weighed side by side.
-    std::array<double, kColumns> columns, columnCosts, columnWorths;
+    std::array<double, kColumns> columns, columnCosts, columnWorths, moveXs, changeXs;
     for (std::size_t c = 0; c < columns.size(); ++c) {
         columns[c] = std::clamp(kLeftLimit + (kRightLimit - kLeftLimit) * static_cast<int>(c) / (kColumns - 1), kLeftLimit, kRightLimit);
         columnCosts[c] = wallCost(columns[c]);
+        moveXs[c] = std::abs(columns[c] - sx);
+        changeXs[c] = std::abs(columns[c] - ax);
     }
     auto rowHeight = [&](double row) { return std::clamp(row * v.h, kEdgeLimit, lowest); };
     if (cut) {
         spanWorth(rowHeight(kRows.front()), rowHeight(kRows.back()), sy, shipTop, gridSpans_);
-        for (std::size_t c = 0; c < columns.size(); ++c) columnWorths[c] = mostWorth(gridSpans_, columns[c]);
+        mostWorth(gridSpans_, columns.data(), columns.size(), columnWorths.data());
     }
     for (double row : kRows) {
         const double cy = rowHeight(row);
         const double heightCost = homeCost(cy);
-        std::array<double, kColumns> open, openCosts, worths;
+        const double moveY = std::abs(cy - sy), changeY = std::abs(cy - ay);
+        std::array<double, kColumns> atLeast, open, openCosts, worths;
+        if (cut)
+            for (std::size_t c = 0; c < columns.size(); ++c)
+                atLeast[c] = least(moveXs[c], moveY, changeXs[c], changeY, columnWorths[c], heightCost, columnCosts[c]);
         std::size_t n = 0;
         for (std::size_t c = 0; c < columns.size(); ++c) {
-            if (cut && losesAnyway(columns[c], cy, columnWorths[c], heightCost, columnCosts[c])) continue;
+            if (cut && atLeast[c] >= best.cost) continue;
             open[n] = columns[c];
             openCosts[n++] = columnCosts[c];
         }
@@ -592,7 +618,7 @@ Autoplay::Aim Autoplay::plan(const engine::Instance& ship) const {
         rewards(open.data(), n, cy, shipTop + (cy - sy), worths.data());
         for (std::size_t k = 0; k < n; ++k) weigh(open[k], cy, worths[k], heightCost, openCosts[k]);
     }
-    for (std::size_t k = beforeGrid; k < singles_.size(); ++k) consider(singles_[k]);
+    for (std::size_t k = beforeGrid; k < singles; ++k) consider(k);
     best.y += v.y;  // back to room pixels
     return best;
 }

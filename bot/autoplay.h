@@ -129,17 +129,16 @@ private:
     };
     struct PrizeSpan {
         double worth;
-        bool ahead;      // met ahead at some of the heights, somewhere in columns lo to hi
-        double lo, hi;
-        bool beside;     // met beside the ship at some, from column `soon`, at least `near` above or below
-        double soon, near;
+        double lo, hi;      // met ahead somewhere in these columns
+        double soon, near;  // met beside the ship from this column, at least `near` above or below
     };
     struct WorthSpans {
         std::vector<TargetSpan> targets;
         std::vector<PrizeSpan> prizes;
     };
     void spanWorth(double cyLo, double cyHi, double sy, double shipTop, WorthSpans& out) const;
-    [[nodiscard]] static double mostWorth(const WorthSpans& spans, double cx);
+    // The most each of the places in columns xs[0..n) can be worth, into out[0..n).
+    static void mostWorth(const WorthSpans& spans, const double* xs, std::size_t n, double* out);
     // A point near the ship, in display pixels, where a press reaches no button or other object that
     // answers touches; false when every choice is covered.
     bool freePressPoint(const engine::Instance& ship, engine::Vec2& display, engine::Vec2& offset) const;
@@ -178,7 +177,12 @@ private:
     mutable std::vector<double> aimedWorth_;                // of each target in targetLeads_
     mutable std::vector<PrizeLine> prizeLines_;
     mutable WorthSpans gridSpans_, nearSpans_;  // over the grid's heights and the other places
-    mutable std::vector<engine::Vec2> singles_;  // the places off the grid, within one plan
+    // The places off the grid, within one plan: where, what their height and column cost, and the
+    // least each can cost.
+    struct Singles {
+        std::vector<double> x, y, heightCost, columnCost, atLeast;
+    };
+    mutable Singles singles_;
     mutable double sightY_ = 0;
     mutable bool sightReady_ = false;
     bool holding_ = false;
