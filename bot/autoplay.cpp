@@ -121,6 +121,20 @@ bool surelyOutside(const engine::Instance& i, const engine::Shape& s, double lef
     return x < left - kSlack || x > right + kSlack || y < top - kSlack || y > bottom + kSlack;
 }
 
+// The same told from where the instance stands, without looking at its shape at all (a moving or
+// turning one would have it worked out anew): the centre of its shape lies no farther from its origin
+// than its mask's centre does from the picture's, scaled, whichever way it is turned.
+bool surelyFar(const engine::Instance& i, const engine::SpriteLibrary& sprites, double left, double right, double top, double bottom) {
+    const engine::SpriteId m = i.maskSprite != engine::kNoSprite ? i.maskSprite : i.sprite;
+    double reach = 3;  // past surelyOutside's slack, for the rounding of a turn
+    if (sprites.valid(m)) {
+        const engine::SpriteInfo& s = sprites.info(m);
+        reach += std::abs(((s.maskLeft + s.maskRight) / 2 - s.originX) * i.imageXscale) +
+                 std::abs(((s.maskTop + s.maskBottom) / 2 - s.originY) * i.imageYscale);
+    }
+    return i.x < left - reach || i.x > right + reach || i.y < top - reach || i.y > bottom + reach;
+}
+
 }  // namespace
 
 Autoplay::Autoplay(engine::World& world, Hand hand, Weighing weighing) : world_(world), hand_(hand), weighing_(weighing) {}
@@ -138,24 +152,30 @@ void Autoplay::resolveKinds() {
 
 void Autoplay::sortKinds() {
     // For each kind: the first hazard row it matches (an instance matched by two listed kinds counts
-    // once, under the first), every sudden and prize row it matches, and whether it is an enemy.
+    // once, under the first), every sudden and prize row it matches, and whether it is an enemy. A
+    // kind matches a row when the row's kind is the kind itself or one of its forebears.
     auto& kinds = engine::Kinds::registry();
-    roles_.assign(kinds.size(), {});
-    auto rowsOf = [&](engine::KindId kind, const std::vector<std::pair<engine::KindId, double>>& table) {
+    const std::size_t n = kinds.size();
+    auto rowsByKind = [&](const std::vector<std::pair<engine::KindId, double>>& table) {
         assert(table.size() <= 32);  // a row is a bit
-        std::uint32_t rows = 0;
+        std::vector<std::uint32_t> rows(n, 0);
         for (std::size_t r = 0; r < table.size(); ++r)
-            if (kinds.isA(kind, table[r].first)) rows |= 1u << r;
+            if (table[r].first >= 0 && static_cast<std::size_t>(table[r].first) < n) rows[static_cast<std::size_t>(table[r].first)] |= 1u << r;
         return rows;
     };
-    for (std::size_t k = 0; k < roles_.size(); ++k) {
-        const auto kind = static_cast<engine::KindId>(k);
+    const auto hazardRows = rowsByKind(hazardKinds_), suddenRows = rowsByKind(suddenKinds_), prizeRows = rowsByKind(prizeKinds_);
+    roles_.assign(n, {});
+    for (std::size_t k = 0; k < n; ++k) {
         Role& role = roles_[k];
-        const std::uint32_t hazardRows = rowsOf(kind, hazardKinds_);
-        role.hazard = hazardRows != 0 ? std::countr_zero(hazardRows) : -1;
-        role.sudden = rowsOf(kind, suddenKinds_);
-        role.prizes = rowsOf(kind, prizeKinds_);
-        role.enemy = enemyKind_ != engine::kNoKind && kinds.isA(kind, enemyKind_);
+        std::uint32_t hazards = 0;
+        for (engine::KindId c = static_cast<engine::KindId>(k); c != engine::kNoKind; c = kinds.info(c).parent) {
+            const auto u = static_cast<std::size_t>(c);
+            hazards |= hazardRows[u];
+            role.sudden |= suddenRows[u];
+            role.prizes |= prizeRows[u];
+            role.enemy |= c == enemyKind_;
+        }
+        role.hazard = hazards != 0 ? std::countr_zero(hazards) : -1;
         role.any = role.hazard >= 0 || role.sudden != 0 || role.prizes != 0 || role.enemy;
     }
     seenHazards_.assign(hazardKinds_.size(), {});
@@ -190,19 +210,27 @@ void Autoplay::gather(const engine::Instance& ship) {
     auto inWindow = [&](const Extent& e) { return e.cx >= left && e.cx <= right && e.cy >= top && e.cy <= bottom; };
 
     look();
+    const engine::SpriteLibrary& sprites = world_.sprites();
+    const double gunsTop = ship.y - kMuzzle;
+    // The enemies are the hazards of the first row; the view above the guns lies within the hazards'
+    // window, so the enemies found in the window are the only ones that can be in it.
+    const bool enemiesFirst = !hazardKinds_.empty() && hazardKinds_.front().first == enemyKind_ && gunsTop <= bottom;
     hazards_.clear();
     targets_.clear();
     blockers_.clear();
     prizes_.clear();
+    nearEnemies_.clear();
     for (std::size_t k = 0; k < hazardKinds_.size(); ++k) {
         const double weight = hazardKinds_[k].second;
         for (const engine::Instance* p : seenHazards_[k]) {
             const engine::Instance& i = *p;
+            if (surelyFar(i, sprites, left, right, top, bottom)) continue;
             const engine::Shape shape = i.shape();
             if (shape.empty() || surelyOutside(i, shape, left, right, top, bottom)) continue;
             const Extent e = extentOf(i, shape);
             if (e.hx <= 0 || !inWindow(e)) continue;
             hazards_.push_back({e.cx, e.cy, i.x - i.xprevious, i.y - i.yprevious, e.hx, e.hy, weight, e.box});
+            if (k == 0 && enemiesFirst) nearEnemies_.push_back({&i, hazards_.size() - 1});
         }
     }
     remember(top, bottom);
@@ -213,24 +241,35 @@ void Autoplay::gather(const engine::Instance& ship) {
     }
     // Enemies in view above the guns are worth lining up under; those that a hit does nothing to only
     // stand in the way of the shots.
-    for (const engine::Instance* p : seenEnemies_) {
-        const engine::Instance& i = *p;
-        const engine::Shape shape = i.shape();
-        if (shape.empty() || surelyOutside(i, shape, v.x, v.x + v.w, v.y, ship.y - kMuzzle)) continue;
-        const Extent e = extentOf(i, shape);
-        if (e.hx <= 0 || e.cy < v.y || e.cy > ship.y - kMuzzle || e.cx < v.x || e.cx > v.x + v.w) continue;
+    auto sight = [&](const engine::Instance& i, const Extent& e) {
+        if (e.hx <= 0 || e.cy < v.y || e.cy > gunsTop || e.cx < v.x || e.cx > v.x + v.w) return;
         const auto& enemy = static_cast<const oEnemyL1&>(i);
         // One at its last breath falls to the next hit: worth going for before the others.
         const double worth = enemy.shooterHealth <= 1 ? kKillWorth : 1;
         const Body b{e.cx, e.cy, i.x - i.xprevious, i.y - i.yprevious, e.hx, e.hy, worth, e.box};
         if (enemy.countsHits()) targets_.push_back(b);
         else blockers_.push_back(b);
+    };
+    if (enemiesFirst) {
+        for (const auto& [i, k] : nearEnemies_) {
+            const Body& h = hazards_[k];
+            sight(*i, {h.x, h.y, h.hx, h.hy, h.box});
+        }
+    } else {
+        for (const engine::Instance* p : seenEnemies_) {
+            const engine::Instance& i = *p;
+            if (surelyFar(i, sprites, v.x, v.x + v.w, v.y, gunsTop)) continue;
+            const engine::Shape shape = i.shape();
+            if (shape.empty() || surelyOutside(i, shape, v.x, v.x + v.w, v.y, gunsTop)) continue;
+            sight(i, extentOf(i, shape));
+        }
     }
     for (std::size_t k = 0; k < prizeKinds_.size(); ++k) {
         const auto kind = prizeKinds_[k].first;
         const double worth = prizeKinds_[k].second;
         for (const engine::Instance* p : seenPrizes_[k]) {
             const engine::Instance& i = *p;
+            if (surelyFar(i, sprites, left, right, top, bottom)) continue;
             const engine::Shape shape = i.shape();
             if (surelyOutside(i, shape, left, right, top, bottom)) continue;
             const Extent e = extentOf(i, shape);

@@ -162,6 +162,7 @@ private:
     std::vector<Role> roles_;  // by kind
     std::vector<std::vector<const engine::Instance*>> seenHazards_, seenSudden_, seenPrizes_;  // by row
     std::vector<const engine::Instance*> seenEnemies_;
+    std::vector<std::pair<const engine::Instance*, std::size_t>> nearEnemies_;  // in the hazards' window, by hazard
     std::vector<Scar> scars_;
     long long scarsFrame_ = 0;
     std::string scarsRoom_;
