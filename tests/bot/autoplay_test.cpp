@@ -1,5 +1,6 @@
 // The autoplay bot: it plays through the touches a player gives, keeps the ship away from bodies,
 // shots and traps, lines up under enemies, fetches candies, and does the same thing every time.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -228,11 +229,12 @@ struct LevelRun : gametest::GameFixture {
         long long finishSeen = -1;
         bool winBox = false;
     };
-    Result run(std::uint64_t seed, int frames, const std::string& room = "rLevel11") {
+    Result run(std::uint64_t seed, int frames, const std::string& room = "rLevel11",
+               Autoplay::Weighing weighing = Autoplay::Weighing::Cut) {
         launch(room, engine::OsKind::Desktop, 480, 720, seed);
         for (int i = 0; i < 10 && world->roomName() != room; ++i) world->step();
         EXPECT_EQ(world->roomName(), room);
-        Autoplay bot(*world);
+        Autoplay bot(*world, Autoplay::Hand::Finger, weighing);
         Result r;
         const engine::KindId winBox = engine::Kinds::registry().find("oWinBox");
         for (int f = 0; f < frames; ++f) {
@@ -267,6 +269,32 @@ TEST_F(LevelRun, TheBotFliesTheRoomOfEveryTrapToTheFinishUnhurt) {
     const Result r = run(3, 1800, "rTestTraps");
     EXPECT_GT(r.finishSeen, 0) << "the finish line came into view";
     EXPECT_EQ(r.lowest, 100);
+}
+
+// The bot passes over the places that plainly lose before weighing them in full; weighing every
+// one of them must come to the same touches, frame for frame, in monster levels, a long level of
+// hazards, a boss fight and the room of traps.
+TEST_F(LevelRun, CuttingPlacesShortNeverChangesTheTouches) {
+    const struct {
+        const char* room;
+        std::uint64_t seed;
+        int frames;
+    } cases[] = {{"rLevel11", 5, 1500}, {"rLevel33", 2, 1500}, {"rBoss1", 4, 1500}, {"rTestTraps", 6, 1200}};
+    for (const auto& c : cases) {
+        const Result cut = run(c.seed, c.frames, c.room, Autoplay::Weighing::Cut);
+        const Result full = run(c.seed, c.frames, c.room, Autoplay::Weighing::Full);
+        EXPECT_FALSE(cut.touches.empty()) << c.room;
+        if (cut.touches == full.touches) continue;
+        // The first touch that differs, rather than two whole runs.
+        const auto at = std::mismatch(cut.touches.begin(), cut.touches.end(), full.touches.begin(), full.touches.end());
+        auto lineOf = [](const std::string& text, std::string::const_iterator i) {
+            const auto from = text.rfind('\n', static_cast<std::size_t>(i - text.begin()));
+            const auto start = from == std::string::npos ? 0 : from + 1;
+            return text.substr(start, text.find('\n', start) - start);
+        };
+        ADD_FAILURE() << c.room << ": cut short \"" << lineOf(cut.touches, at.first) << "\", weighed in full \""
+                      << lineOf(full.touches, at.second) << "\"";
+    }
 }
 
 TEST_F(LevelRun, TheSameWorldGetsTheSameTouches) {
