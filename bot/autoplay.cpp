@@ -125,6 +125,7 @@ bool surelyOutside(const engine::Instance& i, const engine::Shape& s, double lef
 // turning one would have it worked out anew): the centre of its shape lies no farther from its origin
 // than its mask's centre does from the picture's, scaled, whichever way it is turned.
 bool surelyFar(const engine::Instance& i, const engine::SpriteLibrary& sprites, double left, double right, double top, double bottom) {
+    if (i.x >= left && i.x <= right && i.y >= top && i.y <= bottom) return false;  // most of those asked about
     const engine::SpriteId m = i.maskSprite != engine::kNoSprite ? i.maskSprite : i.sprite;
     double reach = 3;  // past surelyOutside's slack, for the rounding of a turn
     if (sprites.valid(m)) {
