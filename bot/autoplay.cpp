@@ -520,11 +520,9 @@ void Autoplay::mostWorth(const WorthSpans& spans, const double* xs, std::size_t 
     for (std::size_t k = 0; k < n; ++k) out[k] = 0;
     for (const TargetSpan& t : spans.targets) {
         for (std::size_t k = 0; k < n; ++k) {
-            // The distance across to the lead, in units of its reach, over the span's leads.
-            const double nearSide = (xs[k] - t.hi) / t.reach, farSide = (xs[k] - t.lo) / t.reach;
-            const bool meets = (nearSide < 1) & (farSide > -1);
-            const double across = std::max(std::max(nearSide, -farSide), 0.0);
-            out[k] = meets ? std::max(out[k], t.worth * (1 - across * across)) : out[k];
+            // The least distance across to the span's leads, in units of the reach: 1 or more misses.
+            const double across = std::max(std::max(xs[k] - t.hi, t.lo - xs[k]), 0.0) / t.reach;
+            out[k] = std::max(out[k], t.worth * std::max(0.0, 1 - across * across));
         }
     }
     for (const PrizeSpan& p : spans.prizes) {
