@@ -184,21 +184,24 @@ void Autoplay::sortKinds() {
     seenPrizes_.assign(prizeKinds_.size(), {});
 }
 
-void Autoplay::look() {
+void Autoplay::look(const engine::Rect& window, bool everyEnemy) {
     // One walk over the room, in creation order, sorting what the bot cares about by table row: each
-    // row's list then holds its instances in the order a query by its kind gives them.
+    // row's list then holds its instances in the order a query by its kind gives them. Hazards and
+    // prizes surely far outside the window are left out at once.
     if (roles_.size() != engine::Kinds::registry().size()) sortKinds();
     for (auto& rows : {&seenHazards_, &seenSudden_, &seenPrizes_})
         for (auto& list : *rows) list.clear();
     seenEnemies_.clear();
+    const engine::SpriteLibrary& sprites = world_.sprites();
     world_.eachActive([&](engine::Instance& i) {
         const auto k = static_cast<std::size_t>(i.kind());
         if (k >= roles_.size() || !roles_[k].any) return;
         const Role& role = roles_[k];
-        if (role.hazard >= 0) seenHazards_[static_cast<std::size_t>(role.hazard)].push_back(&i);
         for (std::uint32_t rows = role.sudden; rows != 0; rows &= rows - 1)
             seenSudden_[static_cast<std::size_t>(std::countr_zero(rows))].push_back(&i);
-        if (role.enemy) seenEnemies_.push_back(&i);
+        if (role.enemy && everyEnemy) seenEnemies_.push_back(&i);
+        if ((role.hazard < 0 && role.prizes == 0) || surelyFar(i, sprites, window.left, window.right, window.top, window.bottom)) return;
+        if (role.hazard >= 0) seenHazards_[static_cast<std::size_t>(role.hazard)].push_back(&i);
         for (std::uint32_t rows = role.prizes; rows != 0; rows &= rows - 1)
             seenPrizes_[static_cast<std::size_t>(std::countr_zero(rows))].push_back(&i);
     });
@@ -210,12 +213,12 @@ void Autoplay::gather(const engine::Instance& ship) {
     const double top = v.y - kWindowAbove, bottom = v.y + v.h + kWindowBelow;
     auto inWindow = [&](const Extent& e) { return e.cx >= left && e.cx <= right && e.cy >= top && e.cy <= bottom; };
 
-    look();
     const engine::SpriteLibrary& sprites = world_.sprites();
     const double gunsTop = ship.y - kMuzzle;
     // The enemies are the hazards of the first row; the view above the guns lies within the hazards'
     // window, so the enemies found in the window are the only ones that can be in it.
     const bool enemiesFirst = !hazardKinds_.empty() && hazardKinds_.front().first == enemyKind_ && gunsTop <= bottom;
+    look({left, top, right, bottom}, !enemiesFirst);
     hazards_.clear();
     targets_.clear();
     blockers_.clear();
@@ -225,7 +228,6 @@ void Autoplay::gather(const engine::Instance& ship) {
         const double weight = hazardKinds_[k].second;
         for (const engine::Instance* p : seenHazards_[k]) {
             const engine::Instance& i = *p;
-            if (surelyFar(i, sprites, left, right, top, bottom)) continue;
             const engine::Shape shape = i.shape();
             if (shape.empty() || surelyOutside(i, shape, left, right, top, bottom)) continue;
             const Extent e = extentOf(i, shape);
@@ -270,7 +272,6 @@ void Autoplay::gather(const engine::Instance& ship) {
         const double worth = prizeKinds_[k].second;
         for (const engine::Instance* p : seenPrizes_[k]) {
             const engine::Instance& i = *p;
-            if (surelyFar(i, sprites, left, right, top, bottom)) continue;
             const engine::Shape shape = i.shape();
             if (surelyOutside(i, shape, left, right, top, bottom)) continue;
             const Extent e = extentOf(i, shape);

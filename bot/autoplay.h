@@ -77,8 +77,9 @@ private:
         bool any = false;
     };
     void sortKinds();
-    // Sorts the room's instances by the rows they match, each row's in creation order.
-    void look();
+    // Sorts the room's instances by the rows they match, each row's in creation order: the hazards
+    // and prizes that can be in the window, the sudden hazards, and every enemy when asked.
+    void look(const engine::Rect& window, bool everyEnemy);
     void gather(const engine::Instance& ship);
     // Grows the boxes of the sudden hazards between room heights top and bottom.
     void remember(double top, double bottom);
