@@ -121,21 +121,6 @@ bool surelyOutside(const engine::Instance& i, const engine::Shape& s, double lef
     return x < left - kSlack || x > right + kSlack || y < top - kSlack || y > bottom + kSlack;
 }
 
-// The same told from where the instance stands, without looking at its shape at all (a moving or
-// turning one would have it worked out anew): the centre of its shape lies no farther from its origin
-// than its mask's centre does from the picture's, scaled, whichever way it is turned.
-bool surelyFar(const engine::Instance& i, const engine::SpriteLibrary& sprites, double left, double right, double top, double bottom) {
-    if (i.x >= left && i.x <= right && i.y >= top && i.y <= bottom) return false;  // most of those asked about
-    const engine::SpriteId m = i.maskSprite != engine::kNoSprite ? i.maskSprite : i.sprite;
-    double reach = 3;  // past surelyOutside's slack, for the rounding of a turn
-    if (sprites.valid(m)) {
-        const engine::SpriteInfo& s = sprites.info(m);
-        reach += std::abs(((s.maskLeft + s.maskRight) / 2 - s.originX) * i.imageXscale) +
-                 std::abs(((s.maskTop + s.maskBottom) / 2 - s.originY) * i.imageYscale);
-    }
-    return i.x < left - reach || i.x > right + reach || i.y < top - reach || i.y > bottom + reach;
-}
-
 }  // namespace
 
 Autoplay::Autoplay(engine::World& world, Hand hand, Weighing weighing) : world_(world), hand_(hand), weighing_(weighing) {}
@@ -184,6 +169,27 @@ void Autoplay::sortKinds() {
     seenPrizes_.assign(prizeKinds_.size(), {});
 }
 
+void Autoplay::measureReaches() {
+    const engine::SpriteLibrary& sprites = world_.sprites();
+    reaches_.resize(sprites.size());
+    for (std::size_t m = 0; m < reaches_.size(); ++m) {
+        const engine::SpriteInfo& s = sprites.info(static_cast<engine::SpriteId>(m));
+        reaches_[m] = {std::abs((s.maskLeft + s.maskRight) / 2 - s.originX), std::abs((s.maskTop + s.maskBottom) / 2 - s.originY)};
+    }
+    reachesVersion_ = sprites.version();
+}
+
+bool Autoplay::surelyFar(const engine::Instance& i, const engine::Rect& r) const {
+    if (i.x >= r.left && i.x <= r.right && i.y >= r.top && i.y <= r.bottom) return false;  // most of those asked about
+    const engine::SpriteId m = i.maskSprite != engine::kNoSprite ? i.maskSprite : i.sprite;
+    double reach = 3;  // past surelyOutside's slack, for the rounding of a turn
+    if (m >= 0 && static_cast<std::size_t>(m) < reaches_.size()) {
+        const auto [rx, ry] = reaches_[static_cast<std::size_t>(m)];
+        reach += rx * std::abs(i.imageXscale) + ry * std::abs(i.imageYscale);
+    }
+    return i.x < r.left - reach || i.x > r.right + reach || i.y < r.top - reach || i.y > r.bottom + reach;
+}
+
 void Autoplay::look(const engine::Rect& window, bool everyEnemy) {
     // One walk over the room, in creation order, sorting what the bot cares about by table row: each
     // row's list then holds its instances in the order a query by its kind gives them. Hazards and
@@ -193,6 +199,7 @@ void Autoplay::look(const engine::Rect& window, bool everyEnemy) {
         for (auto& list : *rows) list.clear();
     seenEnemies_.clear();
     const engine::SpriteLibrary& sprites = world_.sprites();
+    if (reaches_.size() != sprites.size() || reachesVersion_ != sprites.version()) measureReaches();
     world_.eachActive([&](engine::Instance& i) {
         const auto k = static_cast<std::size_t>(i.kind());
         if (k >= roles_.size() || !roles_[k].any) return;
@@ -200,7 +207,7 @@ void Autoplay::look(const engine::Rect& window, bool everyEnemy) {
         for (std::uint32_t rows = role.sudden; rows != 0; rows &= rows - 1)
             seenSudden_[static_cast<std::size_t>(std::countr_zero(rows))].push_back(&i);
         if (role.enemy && everyEnemy) seenEnemies_.push_back(&i);
-        if ((role.hazard < 0 && role.prizes == 0) || surelyFar(i, sprites, window.left, window.right, window.top, window.bottom)) return;
+        if ((role.hazard < 0 && role.prizes == 0) || surelyFar(i, window)) return;
         if (role.hazard >= 0) seenHazards_[static_cast<std::size_t>(role.hazard)].push_back(&i);
         for (std::uint32_t rows = role.prizes; rows != 0; rows &= rows - 1)
             seenPrizes_[static_cast<std::size_t>(std::countr_zero(rows))].push_back(&i);
@@ -213,7 +220,6 @@ void Autoplay::gather(const engine::Instance& ship) {
     const double top = v.y - kWindowAbove, bottom = v.y + v.h + kWindowBelow;
     auto inWindow = [&](const Extent& e) { return e.cx >= left && e.cx <= right && e.cy >= top && e.cy <= bottom; };
 
-    const engine::SpriteLibrary& sprites = world_.sprites();
     const double gunsTop = ship.y - kMuzzle;
     // The enemies are the hazards of the first row; the view above the guns lies within the hazards'
     // window, so the enemies found in the window are the only ones that can be in it.
@@ -261,7 +267,7 @@ void Autoplay::gather(const engine::Instance& ship) {
     } else {
         for (const engine::Instance* p : seenEnemies_) {
             const engine::Instance& i = *p;
-            if (surelyFar(i, sprites, v.x, v.x + v.w, v.y, gunsTop)) continue;
+            if (surelyFar(i, {v.x, v.y, v.x + v.w, gunsTop})) continue;
             const engine::Shape shape = i.shape();
             if (shape.empty() || surelyOutside(i, shape, v.x, v.x + v.w, v.y, gunsTop)) continue;
             sight(i, extentOf(i, shape));

@@ -80,6 +80,14 @@ private:
     // Sorts the room's instances by the rows they match, each row's in creation order: the hazards
     // and prizes that can be in the window, the sudden hazards, and every enemy when asked.
     void look(const engine::Rect& window, bool everyEnemy);
+    // Whether an instance's shape surely has its centre outside the box, told from where the
+    // instance stands, without working out the shape (a moving or turning one would have it worked
+    // out anew): the centre lies no farther from the origin than the mask's centre does from the
+    // picture's, scaled, whichever way it is turned.
+    [[nodiscard]] bool surelyFar(const engine::Instance& i, const engine::Rect& box) const;
+    void measureReaches();  // how far each picture's mask centre lies from its origin, across and up
+    std::vector<std::pair<double, double>> reaches_;  // by picture
+    unsigned reachesVersion_ = 0;
     void gather(const engine::Instance& ship);
     // Grows the boxes of the sudden hazards between room heights top and bottom.
     void remember(double top, double bottom);
