@@ -16,6 +16,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -203,5 +204,16 @@ private:
     Aim aim_;
     bool hasAim_ = false;
 };
+
+inline bool Autoplay::surelyFar(const engine::Instance& i, const engine::Rect& r) const {
+    if (i.x >= r.left && i.x <= r.right && i.y >= r.top && i.y <= r.bottom) return false;  // most of those asked about
+    const engine::SpriteId m = i.maskSprite != engine::kNoSprite ? i.maskSprite : i.sprite;
+    double reach = 3;  // past surelyOutside's slack, for the rounding of a turn
+    if (m >= 0 && static_cast<std::size_t>(m) < reaches_.size()) {
+        const auto [rx, ry] = reaches_[static_cast<std::size_t>(m)];
+        reach += rx * std::abs(i.imageXscale) + ry * std::abs(i.imageYscale);
+    }
+    return i.x < r.left - reach || i.x > r.right + reach || i.y < r.top - reach || i.y > r.bottom + reach;
+}
 
 }  // namespace kestrava
