@@ -94,6 +94,28 @@ double prizeColumn(double x, double vx, double speed, double ahead) {
     return x + vx * t;
 }
 
+// Against a wall: a ship there has half the ways out.
+double wallCost(double cx) {
+    const double wall = std::max(0.0, 1 - std::min(cx - kLeftLimit, kRightLimit - cx) / kWallRoom);
+    return kWallCost * wall * wall;
+}
+
+// The grid's columns, and what being against a wall costs in each: the same in every plan.
+struct GridColumns {
+    std::array<double, kColumns> x, wallCost;
+};
+const GridColumns& gridColumns() {
+    static const GridColumns grid = [] {
+        GridColumns g;
+        for (std::size_t c = 0; c < g.x.size(); ++c) {
+            g.x[c] = std::clamp(kLeftLimit + (kRightLimit - kLeftLimit) * static_cast<int>(c) / (kColumns - 1), kLeftLimit, kRightLimit);
+            g.wallCost[c] = wallCost(g.x[c]);
+        }
+        return g;
+    }();
+    return grid;
+}
+
 // Farther than any column or height.
 constexpr double kNowhere = 1e12;
 
@@ -545,14 +567,10 @@ Autoplay::Aim Autoplay::plan(const engine::Instance& ship) const {
     const bool cut = weighing_ == Weighing::Cut;
 
     Aim best{sx, sy, 1e300};
-    // Away from home, and against a wall: a ship there has half the ways out.
+    // Away from home.
     auto homeCost = [&](double cy) {
         const double home = (cy - kHomeY * v.h) / 400;
         return kHomeCost * home * home;
-    };
-    auto wallCost = [&](double cx) {
-        const double wall = std::max(0.0, 1 - std::min(cx - kLeftLimit, kRightLimit - cx) / kWallRoom);
-        return kWallCost * wall * wall;
     };
     // What a place worth `worth` costs at least before its way is measured, from how far it lies
     // across and up from the ship and from the last aim: a way is no shorter than its longer side.
@@ -587,19 +605,21 @@ Autoplay::Aim Autoplay::plan(const engine::Instance& ship) const {
         return ways;
     }();
     Singles& one = singles_;
-    one.x.clear();
-    one.y.clear();
+    const std::size_t singles = (aimed ? 2 : 1) + 2 * kWays.size() + targets_.size();
+    one.x.resize(singles);
+    one.y.resize(singles);
+    std::size_t made = 0;
     auto single = [&](double cx, double cy) {
-        one.x.push_back(std::clamp(cx, kLeftLimit, kRightLimit));
-        one.y.push_back(std::clamp(cy, kEdgeLimit, lowest));
+        one.x[made] = std::clamp(cx, kLeftLimit, kRightLimit);
+        one.y[made++] = std::clamp(cy, kEdgeLimit, lowest);
     };
     single(sx, sy);
     if (aimed) single(ax, ay);
-    const std::size_t beforeGrid = one.x.size();
+    const std::size_t beforeGrid = made;
     for (double reach : {60.0, 130.0})
         for (const engine::Vec2& way : kWays) single(sx + reach * way.x, sy - reach * way.y);
     for (const Body& e : targets_) single(e.x, sy);
-    const std::size_t singles = one.x.size();
+    assert(made == singles);
     one.heightCost.resize(singles);
     one.columnCost.resize(singles);
     one.atLeast.resize(singles);
@@ -625,10 +645,9 @@ Autoplay::Aim Autoplay::plan(const engine::Instance& ship) const {
     for (std::size_t k = 0; k < beforeGrid; ++k) consider(k);
 
     // The grid, a row at a time: the columns that could still win are weighed side by side.
-    std::array<double, kColumns> columns, columnCosts, columnWorths, moveXs, changeXs;
+    const auto& [columns, columnCosts] = gridColumns();
+    std::array<double, kColumns> columnWorths, moveXs, changeXs;
     for (std::size_t c = 0; c < columns.size(); ++c) {
-        columns[c] = std::clamp(kLeftLimit + (kRightLimit - kLeftLimit) * static_cast<int>(c) / (kColumns - 1), kLeftLimit, kRightLimit);
-        columnCosts[c] = wallCost(columns[c]);
         moveXs[c] = std::abs(columns[c] - sx);
         changeXs[c] = std::abs(columns[c] - ax);
     }
@@ -646,8 +665,9 @@ Autoplay::Aim Autoplay::plan(const engine::Instance& ship) const {
             for (std::size_t c = 0; c < columns.size(); ++c)
                 atLeast[c] = least(moveXs[c], moveY, changeXs[c], changeY, columnWorths[c], heightCost, columnCosts[c]);
         std::size_t n = 0;
+        const double beat = best.cost;
         for (std::size_t c = 0; c < columns.size(); ++c) {
-            if (cut && atLeast[c] >= best.cost) continue;
+            if (cut && atLeast[c] >= beat) continue;
             open[n] = columns[c];
             openCosts[n++] = columnCosts[c];
         }
