@@ -184,6 +184,8 @@ int run(const Options& o) {
     })};
     s.frontEnd = makeFrontEnd(o, s.data, s.folders, dataFolder);
     if (s.frontEnd) s.frontEnd->prepare();
+    // The sounds' lengths need none of the game's data: they are read while the loader reads it.
+    s.quiet.loadLengths(s.folders.sounds() + "/index.json");
     loaded.get_future().wait();
     launch.rooms = [&s] {
         s.roomsTaken = true;
@@ -202,7 +204,9 @@ int run(const Options& o) {
     if (!o.headless && o.input.empty() && o.record.empty()) s.settings = s.frontEnd->storage(defaultConfigFolder());
     // Desktops and browsers count as a 480 x 720 display whatever the window is.
     s.device = std::make_unique<engine::FixedDevice>(o.os, o.displayW, o.displayH, !o.offline);
+#ifdef __EMSCRIPTEN__
     s.quiet.loadLengths(s.folders.sounds() + "/index.json");
+#endif
     // A phone's services are simulated on this machine; a desktop has its browser and nothing more.
     if (o.os == engine::OsKind::Ios || o.os == engine::OsKind::Android) {
         auto phone = std::make_unique<headless::SimulatedServices>(std::move(s.phoneScript));

@@ -1,21 +1,18 @@
 #include "engine/audio.h"
 
+#include "engine/json_reader.h"
 #include "engine/named_table.h"
 
 #include <algorithm>
-#include <fstream>
 #include <limits>
-#include <nlohmann/json.hpp>
 
 namespace engine {
 
 void RecordingAudio::loadLengths(const std::string& indexFile) {
-    std::ifstream in(indexFile);
-    if (!in) return;
     try {
-        auto doc = nlohmann::json::parse(in);
-        for (const auto& [name, row] : doc.at("sounds").items()) 
-            lengths_[name] = wholeNumber(row, "frames", 60, 0, std::numeric_limits<long long>::max());
+        const JsonDocument doc = JsonDocument::readFile(indexFile);
+        for (const auto& [name, row] : doc.root().at("sounds").members())
+            lengths_[std::string(name)] = wholeNumber(row, "frames", 60, 0, std::numeric_limits<long long>::max());
     } catch (const std::exception&) {
         // A broken index only costs the lengths; every sound then lasts one second.
     }
