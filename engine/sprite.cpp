@@ -93,35 +93,75 @@ void SpriteLibrary::loadManifestFolder(const std::string& folder) { add(readMani
 
 namespace {
 
-// Every manifest.json below a folder, as a recursive directory listing finds them (into folders,
-// not through links to folders), straight from the directory entries' types: a listing that asks
-// for each entry's path and status costs more than the manifests' reading, over the hundreds of
-// pictures beside them.
-void findManifests(const std::string& folder, std::vector<std::filesystem::path>& out) {
+// What a folder's entry is to the manifests' search, straight from the directory entry's type: a
+// listing that asks for each entry's path and status costs more than the manifests' reading, over
+// the hundreds of pictures beside them. Folders are searched (not links to folders); a manifest is
+// a file (or a link to one) named manifest.json.
+enum class Entry { Folder, Manifest, Other };
+
+Entry entryOf(const std::string& path, std::string_view name, unsigned char type) {
+    struct stat st {};
+    if (type == DT_UNKNOWN && ::lstat(path.c_str(), &st) == 0)
+        type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : S_ISLNK(st.st_mode) ? DT_LNK : DT_UNKNOWN;
+    if (type == DT_DIR) return Entry::Folder;
+    if (name == "manifest.json" &&
+        (type == DT_REG || (type == DT_LNK && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))))
+        return Entry::Manifest;
+    return Entry::Other;
+}
+
+// Calls `take` with the path, the name and the kind of every entry of a folder but "." and "..".
+template <typename Take>
+void eachEntry(const std::string& folder, Take&& take) {
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return;
     while (const dirent* e = ::readdir(dir)) {
         const std::string_view name = e->d_name;
         if (name == "." || name == "..") continue;
         const std::string path = folder + (folder.ends_with('/') ? "" : "/") + e->d_name;
-        unsigned char type = e->d_type;
-        struct stat st {};
-        if (type == DT_UNKNOWN && ::lstat(path.c_str(), &st) == 0)
-            type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : S_ISLNK(st.st_mode) ? DT_LNK : DT_UNKNOWN;
-        if (type == DT_DIR) {
-            findManifests(path, out);
-        } else if (name == "manifest.json") {
-            if (type == DT_REG || (type == DT_LNK && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))) out.emplace_back(path);
-        }
+        take(path, name, entryOf(path, name, e->d_type));
     }
     ::closedir(dir);
+}
+
+// Every manifest.json below a folder, as a recursive directory listing finds them.
+void findManifests(const std::string& folder, std::vector<std::filesystem::path>& out) {
+    eachEntry(folder, [&](const std::string& path, std::string_view, Entry entry) {
+        if (entry == Entry::Folder) findManifests(path, out);
+        else if (entry == Entry::Manifest) out.emplace_back(path);
+    });
 }
 
 }  // namespace
 
 std::vector<SpriteInfo> SpriteLibrary::readManifestFolder(const std::string& folder) {
+    std::vector<SpriteInfo> pictures;
+    for (const auto& place : manifestPlaces(folder)) {
+        auto more = readManifestPlace(place);
+        pictures.insert(pictures.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+    }
+    return pictures;
+}
+
+std::vector<std::string> SpriteLibrary::manifestPlaces(const std::string& folder) {
+    // Paths in path order go by their first part first: the manifests below the folder, in path
+    // order, are those of its entries taken in the order of their names.
+    std::vector<std::pair<std::string, std::string>> places;  // name, path
+    eachEntry(folder, [&](const std::string& path, std::string_view name, Entry entry) {
+        if (entry != Entry::Other) places.emplace_back(std::string(name), path);
+    });
+    std::sort(places.begin(), places.end());
+    std::vector<std::string> out;
+    out.reserve(places.size());
+    for (auto& p : places) out.push_back(std::move(p.second));
+    return out;
+}
+
+std::vector<SpriteInfo> SpriteLibrary::readManifestPlace(const std::string& place) {
     std::vector<std::filesystem::path> files;
-    findManifests(folder, files);
+    struct stat st {};
+    if (::stat(place.c_str(), &st) == 0 && S_ISREG(st.st_mode)) files.emplace_back(place);
+    else findManifests(place, files);
     std::sort(files.begin(), files.end());
     std::vector<SpriteInfo> pictures;
     for (const auto& f : files) {

@@ -41,6 +41,11 @@ public:
     // reading may go on beside other work, and the adding, in order, after it.
     [[nodiscard]] static std::vector<SpriteInfo> readManifest(const std::string& path);
     [[nodiscard]] static std::vector<SpriteInfo> readManifestFolder(const std::string& folder);
+    // readManifestFolder in pieces, for several threads: the folder's places (each folder in it and
+    // its own manifest.json), in order; the pictures of every place, read by readManifestPlace and
+    // put one after the other in that order, are readManifestFolder's.
+    [[nodiscard]] static std::vector<std::string> manifestPlaces(const std::string& folder);
+    [[nodiscard]] static std::vector<SpriteInfo> readManifestPlace(const std::string& place);
     void add(std::vector<SpriteInfo> pictures);
     SpriteId add(SpriteInfo info);  // replaces a picture of the same name; undoes bind()
 

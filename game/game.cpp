@@ -58,22 +58,23 @@ void loadGameData(GameData& data, const Folders& folders) {
     // would.
     const std::vector<std::string> order = roomOrder();
     const std::string roomFolder = folders.data() + "/rooms";
-    std::vector<engine::SpriteInfo> artPictures, textPictures;
     std::optional<engine::PathLibrary::Reading> paths;
     engine::TaskEnd pathsRead, kindsRegistered;
     data.rooms.assign(order.size(), {});
     constexpr std::size_t kPathParts = 4;
-    enum : std::size_t { kPaths, kKinds, kArt, kText };
+    enum : std::size_t { kPaths, kKinds, kPictures };
     std::vector<std::function<void()>> tasks = {
         [&] { pathsRead.run([&] { paths = data.paths.read(folders.data() + "/paths.json"); }); },
         [&] { kindsRegistered.run(registerAllKinds); },
-        [&] {
-            if (art) artPictures = engine::SpriteLibrary::readManifestFolder(folders.art());
-        },
-        [&] {
-            if (text) textPictures = engine::SpriteLibrary::readManifestFolder(folders.text());
-        },
     };
+    // The pictures' lists, the art's and then the labels', a piece of each folder at a time.
+    std::vector<std::string> places;
+    for (const auto& [there, folder] : {std::pair{art, folders.art()}, std::pair{text, folders.text()}})
+        if (there)
+            for (auto& place : engine::SpriteLibrary::manifestPlaces(folder)) places.push_back(std::move(place));
+    std::vector<std::vector<engine::SpriteInfo>> pictures(places.size());
+    for (std::size_t k = 0; k < places.size(); ++k)
+        tasks.emplace_back([&, k] { pictures[k] = engine::SpriteLibrary::readManifestPlace(places[k]); });
     for (std::size_t k = 0; k < order.size(); ++k)
         tasks.emplace_back([&, k] { data.rooms[k] = engine::readRoomAhead(engine::roomFileIn(roomFolder, order[k])); });
     // The pieces that wait come last, after what they wait for (so that the waits end with however
@@ -97,10 +98,8 @@ void loadGameData(GameData& data, const Folders& folders) {
     auto tell = [&](std::size_t k) {
         if (faults[k]) std::rethrow_exception(faults[k]);
     };
-    tell(kArt);
-    tell(kText);
-    data.sprites.add(std::move(artPictures));
-    data.sprites.add(std::move(textPictures));
+    for (std::size_t k = 0; k < places.size(); ++k) tell(kPictures + k);
+    for (auto& some : pictures) data.sprites.add(std::move(some));
     checkConstants(data, folders, art, text);
     tell(kKinds);
     tell(kPaths);

@@ -176,6 +176,12 @@ TEST(ManifestFolders, ReadEveryManifestBelowInPathOrderTheLaterPictureStanding) 
     const auto rows = engine::SpriteLibrary::readManifestFolder(folder.string());
     ASSERT_EQ(rows.size(), 8u);
     for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(rows[2 * k].width, static_cast<double>(k + 1));
+    // A manifest of the folder's own is one of its places (the game reads a place at a time, on
+    // several threads), in its turn.
+    std::ofstream(folder / "manifest.json") << R"({"sprites":[{"name":"sTop","width":9,"height":1}]})";
+    const auto withTop = engine::SpriteLibrary::readManifestFolder(folder.string());
+    ASSERT_EQ(withTop.size(), 9u);
+    EXPECT_EQ(withTop[8].name, "sTop") << "the folder's own manifest.json comes after a-b/'s";
     fs::remove_all(folder);
 }
 
