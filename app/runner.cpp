@@ -126,10 +126,17 @@ constexpr bool kLeavesMemory = false;
 // settings kept, the front end shut, the services' log closed. The rest is plain memory (the world,
 // the game's data, the bot), and freeing it takes longer than a whole level's start-up work of
 // some runs: a release build leaves it to the system to take back with the process, still held
-// (a leak checker sees it as reachable).
+// (a leak checker sees it as reachable). So too the storages once their writes are on the disk:
+// their writers, idle from then on, end with the process (waking one only to end it can take a
+// fifth of a millisecond).
 void endSession(std::unique_ptr<Session> session) {
-    session->settings.reset();
-    session->storage.reset();
+    if (kLeavesMemory) {
+        for (const auto* files : {session->settings.get(), session->storage.get()})
+            if (files) files->finishWrites();
+    } else {
+        session->settings.reset();
+        session->storage.reset();
+    }
     session->frontEnd.reset();
     session->platform.reset();
     if (kLeavesMemory) {

@@ -45,6 +45,9 @@ public:
     [[nodiscard]] virtual std::optional<std::string> readText(std::string_view /*name*/) const { return std::nullopt; }
     [[nodiscard]] virtual bool hasText(std::string_view name) const { return readText(name).has_value(); }
     virtual void writeText(std::string_view /*name*/, std::string /*text*/) {}
+    // Waits until everything closed or written so far is on the disk (a storage that writes beside
+    // the game has it there before this returns).
+    virtual void finishWrites() const {}
 };
 
 // Whether `name` is one that the text files take (see Storage::readText).
@@ -105,6 +108,7 @@ public:
     void saveInBackground();
     // Waits until every save handed to the writer is done.
     void finishSaves() const;
+    void finishWrites() const override { finishSaves(); }
 
     [[nodiscard]] const std::filesystem::path& folder() const { return folder_; }
     // False when the last close could not save (full disk, no rights, a file it must not replace);
