@@ -10,6 +10,12 @@
 #include <limits>
 #include <stdexcept>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 namespace engine {
 
 namespace {
@@ -416,33 +422,45 @@ JsonDocument JsonDocument::parse(std::string_view text) {
 }
 
 JsonDocument JsonDocument::readFile(const std::string& file) {
-    std::FILE* f = std::fopen(file.c_str(), "rb");
-    if (!f) throw std::runtime_error(file + ": cannot be opened");
+    // Straight through the system's calls (five a file), without a stream's buffer: the game reads
+    // a hundred files at start-up.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw std::runtime_error(file + ": cannot be opened");
     struct Closer {
-        std::FILE* f;
-        ~Closer() { std::fclose(f); }
-    } closer{f};
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
     // Read whole, straight into the document's own buffer; the size is only a first guess, as a
     // file may grow or shrink while it is read.
     JsonDocument doc;
     std::size_t capacity = 0;
-    if (std::fseek(f, 0, SEEK_END) == 0) {
-        const long size = std::ftell(f);
-        if (size > 0) capacity = static_cast<std::size_t>(size);
-        std::rewind(f);
-    }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) capacity = static_cast<std::size_t>(st.st_size);
     doc.text_ = uninitialized<char>(capacity + 1);
-    std::size_t length = std::fread(doc.text_.get(), 1, capacity, f);
-    // More than the size said: the rest in doubling steps.
-    for (char more = 0; length == capacity && std::fread(&more, 1, 1, f) == 1;) {
+    auto readSome = [&](char* into, std::size_t most) {
+        for (;;) {
+            const ssize_t n = ::read(fd, into, most);
+            if (n >= 0) return static_cast<std::size_t>(n);
+            if (errno != EINTR) throw std::runtime_error(file + ": cannot be read");
+        }
+    };
+    std::size_t length = 0;
+    for (;;) {
+        if (length < capacity) {
+            const std::size_t n = readSome(doc.text_.get() + length, capacity - length);
+            if (n == 0) break;
+            length += n;
+            continue;
+        }
+        // Full: the end of the file, or more than the size said (the rest in doubling steps).
+        char more = 0;
+        if (readSome(&more, 1) == 0) break;
         capacity = std::max<std::size_t>(capacity * 2, 65536);
         auto grown = uninitialized<char>(capacity + 1);
         std::memcpy(grown.get(), doc.text_.get(), length);
         grown[length++] = more;
         doc.text_ = std::move(grown);
-        length += std::fread(doc.text_.get() + length, 1, capacity - length, f);
     }
-    if (std::ferror(f)) throw std::runtime_error(file + ": cannot be read");
     if (length >= std::numeric_limits<std::uint32_t>::max()) throw std::runtime_error(file + ": is too large");
     doc.text_[length] = '\0';
     doc.length_ = length;

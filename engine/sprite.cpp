@@ -110,14 +110,16 @@ Entry entryOf(const std::string& path, std::string_view name, unsigned char type
     return Entry::Other;
 }
 
-// Calls `take` with the path, the name and the kind of every entry of a folder but "." and "..".
+// Calls `take` with the path, the name and the kind of every entry of a folder that may be a
+// folder or a manifest: the pictures beside the manifests, most of the entries, are passed over by
+// their type and name alone.
 template <typename Take>
 void eachEntry(const std::string& folder, Take&& take) {
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return;
     while (const dirent* e = ::readdir(dir)) {
         const std::string_view name = e->d_name;
-        if (name == "." || name == "..") continue;
+        if (name == "." || name == ".." || (e->d_type == DT_REG && name != "manifest.json")) continue;
         const std::string path = folder + (folder.ends_with('/') ? "" : "/") + e->d_name;
         take(path, name, entryOf(path, name, e->d_type));
     }

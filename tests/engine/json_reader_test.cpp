@@ -7,6 +7,9 @@
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <thread>
+
+#include <sys/stat.h>
 
 #include "engine/json_reader.h"
 #include "fixture.h"
@@ -223,6 +226,29 @@ TEST(JsonReader, AFileIsReadWholeOrNamedInTheFault) {
     } catch (const std::runtime_error& e) {
         EXPECT_EQ(std::string(e.what()), (folder / "missing.json").string() + ": cannot be opened");
     }
+    try {
+        (void)JsonDocument::readFile(folder.string());
+        ADD_FAILURE();
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), folder.string() + ": cannot be read");
+    }
+    std::filesystem::remove_all(folder);
+}
+
+// A file whose size is no guide (a pipe says none) is read to its end all the same, in steps.
+TEST(JsonReader, AFileIsReadToItsEndWhateverItsSizeSaid) {
+    const auto folder = enginetest::freshFolder("json-reader-pipe");
+    const std::string pipe = (folder / "pipe.json").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::string text = "[";
+    for (int i = 0; i < 40000; ++i) text += std::to_string(i) + ",";
+    text += "-1]";
+    std::thread writer([&] { std::ofstream(pipe) << text; });
+    const JsonDocument doc = JsonDocument::readFile(pipe);
+    writer.join();
+    ASSERT_EQ(doc.root().items().size(), 40001u);
+    EXPECT_EQ(doc.root().at(39999).number(), 39999);
+    EXPECT_EQ(doc.root().at(40000).number(), -1);
     std::filesystem::remove_all(folder);
 }
 
