@@ -20,7 +20,10 @@ void addQuadratic(std::vector<Vec2>& out, Vec2 a, Vec2 c, Vec2 b) {
 }  // namespace
 
 Path::Path(std::vector<Vec2> points, bool smooth, bool closed)
-    : points_(std::move(points)), smooth_(smooth), closed_(closed) {
+    : points_(std::move(points)), smooth_(smooth), closed_(closed) {}
+
+void Path::sampleNow() const {
+    sampled_ = true;
     const auto& p = points_;
     if (p.empty()) return;
     constexpr std::size_t kSteps = 16;  // addQuadratic's samples a corner
@@ -59,6 +62,7 @@ std::size_t Path::segmentAt(double distance) const {
 }
 
 Vec2 Path::pointAt(double distance) const {
+    sample();
     if (samples_.size() < 2) return start();
     distance = std::clamp(distance, 0.0, length());
     const std::size_t i = segmentAt(distance);
@@ -69,6 +73,7 @@ Vec2 Path::pointAt(double distance) const {
 }
 
 double Path::directionAt(double distance) const {
+    sample();
     if (samples_.size() < 2) return 0;
     distance = std::clamp(distance, 0.0, length());
     std::size_t i = segmentAt(distance);

@@ -21,23 +21,39 @@ public:
     Path() = default;
     Path(std::vector<Vec2> points, bool smooth, bool closed);
 
-    [[nodiscard]] double length() const { return cumulative_.empty() ? 0 : cumulative_.back(); }
+    [[nodiscard]] double length() const {
+        sample();
+        return cumulative_.empty() ? 0 : cumulative_.back();
+    }
     // Point at a distance along the path (clamped to its ends), and the direction of travel there.
     [[nodiscard]] Vec2 pointAt(double distance) const;
     [[nodiscard]] double directionAt(double distance) const;
-    [[nodiscard]] Vec2 start() const { return samples_.empty() ? Vec2{} : samples_.front(); }
-    [[nodiscard]] Vec2 end() const { return samples_.empty() ? Vec2{} : samples_.back(); }
+    [[nodiscard]] Vec2 start() const {
+        sample();
+        return samples_.empty() ? Vec2{} : samples_.front();
+    }
+    [[nodiscard]] Vec2 end() const {
+        sample();
+        return samples_.empty() ? Vec2{} : samples_.back();
+    }
     [[nodiscard]] const std::vector<Vec2>& points() const { return points_; }
     [[nodiscard]] bool smooth() const { return smooth_; }
     [[nodiscard]] bool closed() const { return closed_; }
 
 private:
     [[nodiscard]] std::size_t segmentAt(double distance) const;
+    // Works out the polyline the first time it is asked for: the game has some 800 paths and a
+    // level follows a few dozen of them. Paths are followed by the world's one thread.
+    void sample() const {
+        if (!sampled_) sampleNow();
+    }
+    void sampleNow() const;
 
     std::vector<Vec2> points_;
     bool smooth_ = false, closed_ = false;
-    std::vector<Vec2> samples_;       // the polyline actually walked
-    std::vector<double> cumulative_;  // arc length at each sample
+    mutable bool sampled_ = false;
+    mutable std::vector<Vec2> samples_;       // the polyline actually walked
+    mutable std::vector<double> cumulative_;  // arc length at each sample
 };
 
 class PathLibrary {
