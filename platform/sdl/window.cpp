@@ -71,11 +71,15 @@ bool GameWindow::open() {
     const bool softwareOnly = !(chosen && *chosen) && !hasGraphicsDevice();
     if (softwareOnly) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const int scale = std::max(1, o_.scale);
+    const int width = static_cast<int>(world_.view().portW) * scale, height = static_cast<int>(world_.view().portH) * scale;
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
     if (o_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow("Kestrava", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               static_cast<int>(world_.view().portW) * scale,
-                               static_cast<int>(world_.view().portH) * scale, flags);
+    // The atlas index of the scale a window of that size draws at is read while the window and its
+    // renderer are made (a few milliseconds each); a whole screen or a finer display reads its own.
+    earlyFolder_ = o_.fullscreen ? "" : atlasFolderFor(width, height);
+    if (!earlyFolder_.empty())
+        earlyIndex_ = std::async(std::launch::async, [folder = earlyFolder_] { return art::AtlasIndex::load(folder); });
+    window_ = SDL_CreateWindow("Kestrava", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!window_) {
         std::cerr << "kestrava: cannot open the window: " << SDL_GetError() << "\n";
         return false;
@@ -130,12 +134,16 @@ void GameWindow::close() {
 
 // The atlas scale that suits the window's pixels; a larger window (or the whole screen) takes
 // the finer pictures.
+std::string GameWindow::atlasFolderFor(int outW, int outH) const {
+    if (o_.atlasFolder.empty()) return "";
+    const auto place = fitPort(world_.view().portW, world_.view().portH, outW, outH);
+    return art::chooseScaleFolder(o_.atlasFolder, place.pixels * world_.view().portW / std::max(1.0, world_.view().w));
+}
+
 void GameWindow::chooseAtlas() {
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-    const auto place = fitPort(world_.view().portW, world_.view().portH, outW, outH);
-    const double roomToOut = place.pixels * world_.view().portW / std::max(1.0, world_.view().w);
-    const std::string folder = o_.atlasFolder.empty() ? "" : art::chooseScaleFolder(o_.atlasFolder, roomToOut);
+    const std::string folder = atlasFolderFor(outW, outH);
     if (drawer_ && folder == atlasScaleFolder_) return;
     if (o_.textures) o_.textures->attach(nullptr);
     drawer_.reset();
@@ -143,7 +151,9 @@ void GameWindow::chooseAtlas() {
     atlasScaleFolder_ = folder;
     if (!folder.empty()) {
         try {
-            atlas_ = std::make_unique<AtlasTextures>(renderer_, world_.sprites(), art::AtlasIndex::load(folder));
+            const bool readEarly = earlyIndex_.valid() && folder == earlyFolder_;
+            atlas_ = std::make_unique<AtlasTextures>(renderer_, world_.sprites(),
+                                                     readEarly ? earlyIndex_.get() : art::AtlasIndex::load(folder));
         } catch (const std::exception& e) {
             std::cerr << "kestrava: " << e.what() << "\n";
         }

@@ -7,10 +7,12 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "atlas/atlas_index.h"
 #include "engine/draw.h"
 #include "engine/input.h"
 #include "engine/world.h"
@@ -50,6 +52,8 @@ public:
 private:
     void close();
     void chooseAtlas();
+    // The atlas scale folder that suits an output of that many pixels.
+    [[nodiscard]] std::string atlasFolderFor(int outW, int outH) const;
     void afterFirstFrame();
     void handle(const SDL_Event& e);
     void drawFrame();
@@ -64,6 +68,8 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     bool vsync_ = false;
     std::string atlasScaleFolder_;
+    std::string earlyFolder_;                    // the scale folder whose index is read as the window opens
+    std::future<art::AtlasIndex> earlyIndex_;
     std::unique_ptr<AtlasTextures> atlas_;
     std::unique_ptr<DrawListRenderer> drawer_;
     engine::DrawList list_;
