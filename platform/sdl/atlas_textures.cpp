@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <utility>
 
 #include "atlas/page_file.h"
 
@@ -227,6 +228,8 @@ SDL_Surface* loadSurface(const AtlasTextures::PageSource& read, std::string& err
 
 SDL_Texture* AtlasTextures::page(int n) {
     if (n < 0 || n >= static_cast<int>(pages_.size())) return nullptr;
+    // A frame drawing from the atlas starts the pages held back, so they are read beside this one.
+    if (holding_) releaseHeld();
     auto i = static_cast<std::size_t>(n);
     if (pages_[i] || pageFailed_[i]) return pages_[i];
     const std::string file = (std::filesystem::path(index_.folder) / index_.pages[i].file).string();
@@ -288,6 +291,10 @@ void AtlasTextures::readAhead(int n) {
 #endif
     const auto i = static_cast<std::size_t>(n);
     if (n < 0 || i >= pages_.size() || pages_[i] || pageFailed_[i] || fetches_[i]) return;
+    if (holding_) {
+        if (std::find(held_.begin(), held_.end(), n) == held_.end()) held_.push_back(n);
+        return;
+    }
     const Uint32 format = pageFormat(renderer_);
     if (format == 0) return;  // the first draw loads it through a surface
     auto fetch = std::make_unique<Fetch>();
@@ -362,7 +369,13 @@ SDL_Texture* AtlasTextures::take(Fetch& f) {
     return texture;
 }
 
+void AtlasTextures::releaseHeld() {
+    holding_ = false;
+    for (const int n : std::exchange(held_, {})) readAhead(n);
+}
+
 void AtlasTextures::takeReadAhead() {
+    if (holding_) releaseHeld();
     for (std::size_t i = 0; i < fetches_.size(); ++i)
         if (fetches_[i] && fetches_[i]->done) page(static_cast<int>(i));
 }

@@ -40,6 +40,9 @@ public:
     // Turns the pages read ahead whose threads are done into textures now (the window calls it after
     // showing a frame, in the time it would wait for the next), so that their first draw finds them.
     void takeReadAhead();
+    // Keeps the pages asked for ahead from now on waiting until a frame is drawn from the atlas or
+    // takeReadAhead is called: then all are read ahead together.
+    void holdReadAhead() { holding_ = true; }
 
     struct Frame {
         SDL_Texture* texture = nullptr;
@@ -95,6 +98,7 @@ private:
 
     const art::AtlasPicture* picture(engine::SpriteId sprite);
     void readAhead(int page);
+    void releaseHeld();
     SDL_Texture* take(Fetch& fetch);
     void dropFetches();
     SDL_Texture* page(int n);
@@ -110,6 +114,8 @@ private:
     std::vector<bool> pageFailed_;
     std::unordered_set<const art::AtlasFrame*> opaque_;  // frames found without a see-through pixel
     std::vector<std::unique_ptr<Fetch>> fetches_;
+    bool holding_ = false;
+    std::vector<int> held_;  // pages asked for ahead while holding
     PageUse use_;
     long long pagesMade_ = 0, pagesOnTheSpot_ = 0;
     int lastPage_ = -1;

@@ -100,15 +100,11 @@ bool GameWindow::open() {
     return true;
 }
 
-// What the first frame is shown without: the gamepads (finding them scans the machine's input
-// devices) and the pages asked for ahead until then (making a software texture for one clears all
-// of its memory on this thread, some 10 ms for a full page). A gamepad plugged in already is found
-// before the next frame's input, as it would have been; the pages are read ahead from now on, and
-// one the first frame draws is read then and there.
+// The first frame is shown without the gamepads: finding them scans the machine's input devices.
+// One plugged in already is found before the next frame's input, as it would have been.
 void GameWindow::afterFirstFrame() {
     if (!keys_.openGamepads(o_.gamepadMappings)) std::cerr << "kestrava: no gamepads: " << keys_.error() << "\n";
     else if (!keys_.error().empty()) std::cerr << "kestrava: " << keys_.error() << "\n";
-    if (o_.textures) o_.textures->attach(atlas_.get());
 }
 
 void GameWindow::close() {
@@ -166,7 +162,12 @@ void GameWindow::chooseAtlas() {
     } catch (const std::exception& e) {
         std::cerr << "kestrava: " << e.what() << "\n";
     }
-    if (o_.textures && presented_) o_.textures->attach(atlas_.get());
+    // The pages the world asked for before the first frame (the next room's, as it starts) are read
+    // ahead once that frame draws from the atlas or is shown, not before: making a software texture
+    // for one clears all of its memory on this thread, some 10 ms for a full page, which a first
+    // frame that draws none of them need not wait for.
+    if (atlas_ && !presented_) atlas_->holdReadAhead();
+    if (o_.textures) o_.textures->attach(atlas_.get());
 }
 
 void GameWindow::toDisplay(double wx, double wy, double& dx, double& dy) const {

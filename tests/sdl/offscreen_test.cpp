@@ -688,6 +688,42 @@ TEST_F(OffscreenTest, APagePrefetchedBeforeTheWindowOpensDrawsAsALoadedOne) {
     EXPECT_EQ(std::memcmp(loaded->pixels, ahead->pixels, static_cast<std::size_t>(loaded->pitch) * loaded->h), 0);
 }
 
+// Pages asked for ahead while the window holds them back (before its first frame) are read ahead
+// only once a frame draws from the atlas, or a frame is shown; then they are, and draw as before.
+TEST_F(OffscreenTest, PagesHeldBackAreReadAheadOnceAFrameDrawsOrIsShown) {
+    for (const bool drawn : {true, false}) {
+        SCOPED_TRACE(drawn ? "a frame drawn from the atlas" : "a frame shown");
+        SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, 480, 720, 32, SDL_PIXELFORMAT_ARGB8888);
+        shots_.push_back(screen);
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(screen);
+        ASSERT_NE(r, nullptr);
+        {
+            sdl::AtlasTextures atlas(r, *sprites_, art::AtlasIndex::load((folder_ / "atlas/1.0").string()));
+            atlas.holdReadAhead();
+            atlas.prefetch(sprites_->find("sTestDuo"));
+            EXPECT_EQ(atlas.prefetchedPages(), 0) << "held back";
+            EXPECT_EQ(atlas.loadedPages(), 0);
+            if (drawn) {
+                sdl::DrawListRenderer drawer(r, *sprites_, &atlas);
+                auto l = list();
+                l.commands.push_back(sprite("sTestDuo", 200, 300));
+                drawer.render(l, sdl::fitPort(480, 720, 480, 720));
+                SDL_RenderPresent(r);
+                EXPECT_EQ(at(screen, 93, 150), kRed);
+                EXPECT_EQ(at(screen, 107, 150), kBlue);
+            } else {
+                for (int wait = 0; wait < 500 && atlas.loadedPages() == 0; ++wait) {
+                    atlas.takeReadAhead();
+                    SDL_Delay(10);
+                }
+            }
+            EXPECT_EQ(atlas.loadedPages(), 1);
+            EXPECT_EQ(atlas.pagesMadeOnTheSpot(), 0) << "read ahead, not by the frame that drew it";
+        }
+        SDL_DestroyRenderer(r);
+    }
+}
+
 TEST_F(OffscreenTest, LargerScaleUsesTheFinerAtlas) {
     auto l = list();
     l.commands.push_back(sprite("sTestDuo", 200, 300));
