@@ -295,15 +295,17 @@ void GameWindow::drawFrame() {
         saveScreenshot(place);
     }
     SDL_RenderPresent(renderer_);
-    if (!presented_) {
-        presented_ = true;
+    const bool first = !presented_;
+    presented_ = true;
+    if (first)
         if (const char* trace = SDL_getenv("KESTRAVA_STARTUP_TRACE"); trace && *trace == '1')
             std::cerr << "kestrava: first frame on screen "
                       << std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kLaunch).count()
                       << " ms after launch (" << (atlas_ ? atlas_->loadedPages() : 0) << " atlas pages loaded)\n";
-        afterFirstFrame();
-    }
+    // The pages held back start reading ahead (the logo's, after the first frame) before the
+    // gamepads are looked for.
     if (atlas_) atlas_->takeReadAhead();
+    if (first) afterFirstFrame();
 }
 
 int GameWindow::advance(double seconds) {
