@@ -74,11 +74,14 @@ bool GameWindow::open() {
     const int width = static_cast<int>(world_.view().portW) * scale, height = static_cast<int>(world_.view().portH) * scale;
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
     if (o_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+#ifndef __EMSCRIPTEN__
     // The atlas index of the scale a window of that size draws at is read while the window and its
     // renderer are made (a few milliseconds each); a whole screen or a finer display reads its own.
+    // A browser page has one thread: it reads the index when the atlas is chosen.
     earlyFolder_ = o_.fullscreen ? "" : atlasFolderFor(width, height);
     if (!earlyFolder_.empty())
         earlyIndex_ = std::async(std::launch::async, [folder = earlyFolder_] { return art::AtlasIndex::load(folder); });
+#endif
     window_ = SDL_CreateWindow("Kestrava", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!window_) {
         std::cerr << "kestrava: cannot open the window: " << SDL_GetError() << "\n";
