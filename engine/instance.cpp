@@ -71,21 +71,24 @@ void Instance::destroy() {
     if (world_) world_->destroy(*this);
 }
 
-Shape Instance::placeShape(SpriteId m) const {
-    if (!world_) return {};
+bool Instance::placeShape(SpriteId m) const {
+    if (!world_) return false;
     const SpriteLibrary& sprites = world_->sprites();
-    if (!sprites.valid(m)) return {};
+    if (!sprites.valid(m)) return false;
     ShapeMemo& memo = shapeMemo_;
-    memo.shape = placeMask(sprites.info(m), x, y, imageXscale, imageYscale, imageAngle, &memo.bounds);
-    memo.sprites = &sprites;
-    memo.version = sprites.version();
-    memo.mask = m;
+    if (!memo.formHolds(m, *this)) {
+        memo.form = formMask(sprites.info(m), imageXscale, imageYscale, imageAngle);
+        memo.sprites = &sprites;
+        memo.version = sprites.version();
+        memo.mask = m;
+        memo.xscale = ShapeMemo::bitsOf(imageXscale);
+        memo.yscale = ShapeMemo::bitsOf(imageYscale);
+        memo.angle = ShapeMemo::bitsOf(imageAngle);
+    }
+    memo.shape = memo.form.at(x, y, memo.bounds);
     memo.x = ShapeMemo::bitsOf(x);
     memo.y = ShapeMemo::bitsOf(y);
-    memo.xscale = ShapeMemo::bitsOf(imageXscale);
-    memo.yscale = ShapeMemo::bitsOf(imageYscale);
-    memo.angle = ShapeMemo::bitsOf(imageAngle);
-    return memo.shape;
+    return true;
 }
 
 void Instance::drawSelf(Draw& d) const { drawSelf(d, look()); }

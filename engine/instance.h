@@ -153,15 +153,22 @@ public:
     // The collision shape in room pixels (empty with no picture or mask).
     [[nodiscard]] Shape shape() const {
         const SpriteId m = maskSprite != kNoSprite ? maskSprite : sprite;
-        if (shapeMemo_.holds(m, *this)) return shapeMemo_.shape;
-        return placeShape(m);
+        return shapeMemo_.holds(m, *this) || placeShape(m) ? shapeMemo_.shape : Shape{};
     }
     // The collision shape's bounds (shape().bounds()).
     [[nodiscard]] Rect shapeBounds() const {
         const SpriteId m = maskSprite != kNoSprite ? maskSprite : sprite;
-        if (shapeMemo_.holds(m, *this)) return shapeMemo_.bounds;
-        const Shape s = placeShape(m);
-        return shapeMemo_.holds(m, *this) ? shapeMemo_.bounds : s.bounds();
+        return shapeMemo_.holds(m, *this) || placeShape(m) ? shapeMemo_.bounds : Rect{};
+    }
+    // Both at once.
+    [[nodiscard]] Shape shape(Rect& bounds) const {
+        const SpriteId m = maskSprite != kNoSprite ? maskSprite : sprite;
+        if (shapeMemo_.holds(m, *this) || placeShape(m)) {
+            bounds = shapeMemo_.bounds;
+            return shapeMemo_.shape;
+        }
+        bounds = Rect{};
+        return Shape{};
     }
     // Draws the instance's picture as it stands (what ordinary drawing does by default).
     void drawSelf(Draw& d) const;
@@ -196,19 +203,25 @@ private:
     long long schedulePos_ = 0;
 
     // The last shape worked out, and what it was worked out from: asked again for an instance that
-    // has not moved, turned or changed its picture since, shape() gives it without the sums.
-    // Compared bit for bit, so that it is exactly what the sums would give (a -0 is not a 0).
+    // has not moved, turned or changed its picture since, shape() gives it without the sums, and for
+    // one that has only moved, its mask's form placed again. Compared bit for bit, so that it is
+    // exactly what the sums would give (a -0 is not a 0).
     struct ShapeMemo {
         const SpriteLibrary* sprites = nullptr;  // null: nothing held
         unsigned version = 0;                    // the pictures' version it was worked out at
         SpriteId mask = kNoSprite;
         std::uint64_t x = 0, y = 0, xscale = 0, yscale = 0, angle = 0;
+        MaskForm form;
         Shape shape;
         Rect bounds;
-        [[nodiscard]] bool holds(SpriteId m, const Instance& i) const {
+        // The form still holds: the same pictures, mask, scale and turn.
+        [[nodiscard]] bool formHolds(SpriteId m, const Instance& i) const {
             return sprites && mask == m && version == sprites->version() &&
-                   ((x ^ bitsOf(i.x)) | (y ^ bitsOf(i.y)) | (xscale ^ bitsOf(i.imageXscale)) |
-                    (yscale ^ bitsOf(i.imageYscale)) | (angle ^ bitsOf(i.imageAngle))) == 0;
+                   ((xscale ^ bitsOf(i.imageXscale)) | (yscale ^ bitsOf(i.imageYscale)) | (angle ^ bitsOf(i.imageAngle))) == 0;
+        }
+        // The shape still holds: the form, and the place.
+        [[nodiscard]] bool holds(SpriteId m, const Instance& i) const {
+            return formHolds(m, i) && ((x ^ bitsOf(i.x)) | (y ^ bitsOf(i.y))) == 0;
         }
         static std::uint64_t bitsOf(double v) {
             std::uint64_t bits;
@@ -216,7 +229,8 @@ private:
             return bits;
         }
     };
-    Shape placeShape(SpriteId mask) const;
+    // Works the shape out into the memo; false when there is none to work out (no world, no picture).
+    bool placeShape(SpriteId mask) const;
     mutable ShapeMemo shapeMemo_;
 };
 

@@ -115,24 +115,18 @@ bool ellipseMeets(const Shape& e, const Shape& other) {
     return unitCircleMeetsPolygon(poly);
 }
 
-// The bounds of a turned shape, from the sizes of its turn's cosine and sine.
-Rect turnedBounds(const Shape& b, double c, double s) {
-    double ex, ey;
-    if (b.kind == MaskShape::Ellipse) {
-        ex = std::sqrt(b.hx * b.hx * c * c + b.hy * b.hy * s * s);
-        ey = std::sqrt(b.hx * b.hx * s * s + b.hy * b.hy * c * c);
-    } else {
-        ex = b.hx * c + b.hy * s;
-        ey = b.hx * s + b.hy * c;
-    }
-    return {b.cx - ex, b.cy - ey, b.cx + ex, b.cy + ey};
+// The half extents of a turned shape's bounds, from the sizes of its turn's cosine and sine.
+Vec2 turnedExtents(MaskShape kind, double hx, double hy, double c, double s) {
+    if (kind == MaskShape::Ellipse) return {std::sqrt(hx * hx * c * c + hy * hy * s * s), std::sqrt(hx * hx * s * s + hy * hy * c * c)};
+    return {hx * c + hy * s, hx * s + hy * c};
 }
 
 }  // namespace
 
 Rect Shape::bounds() const {
-    if (angle != 0) return turnedBounds(*this, std::abs(dcos(angle)), std::abs(dsin(angle)));
-    return {cx - hx, cy - hy, cx + hx, cy + hy};
+    if (angle == 0) return {cx - hx, cy - hy, cx + hx, cy + hy};
+    const Vec2 e = turnedExtents(kind, hx, hy, std::abs(dcos(angle)), std::abs(dsin(angle)));
+    return {cx - e.x, cy - e.y, cx + e.x, cy + e.y};
 }
 
 bool Shape::contains(double px, double py) const {
@@ -146,30 +140,37 @@ Shape placeMask(const SpriteInfo& s, double x, double y, double xscale, double y
     return placeMask(s, x, y, xscale, yscale, angle, nullptr);
 }
 
-Shape placeMask(const SpriteInfo& s, double x, double y, double xscale, double yscale, double angle, Rect* bounds) {
-    Shape out;
+MaskForm formMask(const SpriteInfo& s, double xscale, double yscale, double angle) {
+    MaskForm out;
     out.kind = s.mask;
-    if (s.mask == MaskShape::None) {
-        if (bounds) *bounds = out.bounds();
-        return out;
-    }
+    if (s.mask == MaskShape::None) return out;
     // Centre of the mask relative to the origin, mirrored and scaled with the instance.
     const double lx = ((s.maskLeft + s.maskRight) / 2 - s.originX) * xscale;
     const double ly = ((s.maskTop + s.maskBottom) / 2 - s.originY) * yscale;
     out.hx = std::abs((s.maskRight - s.maskLeft) / 2 * xscale);
     out.hy = std::abs((s.maskBottom - s.maskTop) / 2 * yscale);
     if (!s.maskRotates || angle == 0) {
-        out.cx = x + lx;
-        out.cy = y + ly;
-        if (bounds) *bounds = out.bounds();
+        out.dx = lx;
+        out.dy = ly;
+        out.ex = out.hx;
+        out.ey = out.hy;
         return out;
     }
     // Turned: the turn and the bounds share one sine and cosine.
     const double cosine = dcos(angle), sine = dsin(angle);
     out.angle = angle;
-    out.cx = x + (lx * cosine + ly * sine);
-    out.cy = y + (-lx * sine + ly * cosine);
-    if (bounds) *bounds = turnedBounds(out, std::abs(cosine), std::abs(sine));
+    out.dx = lx * cosine + ly * sine;
+    out.dy = -lx * sine + ly * cosine;
+    const Vec2 e = turnedExtents(out.kind, out.hx, out.hy, std::abs(cosine), std::abs(sine));
+    out.ex = e.x;
+    out.ey = e.y;
+    return out;
+}
+
+Shape placeMask(const SpriteInfo& s, double x, double y, double xscale, double yscale, double angle, Rect* bounds) {
+    Rect b;
+    const Shape out = formMask(s, xscale, yscale, angle).at(x, y, b);
+    if (bounds) *bounds = b;
     return out;
 }
 

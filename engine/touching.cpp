@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -19,19 +20,17 @@ int toCell(double v, int last) { return v >= last ? last : v > 0 ? static_cast<i
 
 }  // namespace
 
+int TouchingPass::Group::cellX(double v) const { return toCell(std::floor((v - ext.left) * perCell), nx - 1); }
+int TouchingPass::Group::cellY(double v) const { return toCell(std::floor((v - ext.top) * perCell), ny - 1); }
+
 void TouchingPass::build(Group& g) {
     g.built = true;
     g.scanned = g.members.size() <= kScanned || g.queries <= kFewQueries;
     if (g.scanned) return;
-    Rect& ext = g.ext;
-    ext = gridEntries_[static_cast<std::size_t>(g.members.front())].box;
+    const Rect& ext = g.ext;
     double sides = 0;
     for (int k : g.members) {
         const Rect& b = gridEntries_[static_cast<std::size_t>(k)].box;
-        ext.left = std::min(ext.left, b.left);
-        ext.top = std::min(ext.top, b.top);
-        ext.right = std::max(ext.right, b.right);
-        ext.bottom = std::max(ext.bottom, b.bottom);
         const double side = std::max(b.right - b.left, b.bottom - b.top);
         if (std::isfinite(side)) sides += side;
     }
@@ -49,27 +48,28 @@ void TouchingPass::build(Group& g) {
         g.nx = cellsAlong(ext.right - ext.left);
         g.ny = cellsAlong(ext.bottom - ext.top);
     }
-    auto cellX = [&](double v) { return toCell(std::floor((v - ext.left) / g.cell), g.nx - 1); };
-    auto cellY = [&](double v) { return toCell(std::floor((v - ext.top) / g.cell), g.ny - 1); };
+    g.perCell = 1 / g.cell;
     const std::size_t cells = static_cast<std::size_t>(g.nx) * static_cast<std::size_t>(g.ny);
+    // Each member's cells worked out once; counted, then placed.
+    spans_.resize(g.members.size());
     cellCount_.assign(cells + 1, 0);
-    for (int k : g.members) {
-        const Rect& b = gridEntries_[static_cast<std::size_t>(k)].box;
-        for (int cy = cellY(b.top); cy <= cellY(b.bottom); ++cy)
-            for (int cx = cellX(b.left); cx <= cellX(b.right); ++cx)
-                ++cellCount_[static_cast<std::size_t>(cy) * g.nx + cx];
+    for (std::size_t j = 0; j < g.members.size(); ++j) {
+        const Rect& b = gridEntries_[static_cast<std::size_t>(g.members[j])].box;
+        Span& sp = spans_[j];
+        sp = {g.cellX(b.left), g.cellY(b.top), g.cellX(b.right), g.cellY(b.bottom)};
+        for (int cy = sp.top; cy <= sp.bottom; ++cy)
+            for (int cx = sp.left; cx <= sp.right; ++cx) ++cellCount_[static_cast<std::size_t>(cy) * g.nx + cx];
     }
-    g.cellStart.assign(cells + 1, 0);
+    g.cellStart.resize(cells + 1);
+    g.cellStart[0] = 0;
     for (std::size_t c = 0; c < cells; ++c) g.cellStart[c + 1] = g.cellStart[c] + cellCount_[c];
     g.cellItems.resize(static_cast<std::size_t>(g.cellStart[cells]));
-    std::fill(cellCount_.begin(), cellCount_.end(), 0);
-    for (int k : g.members) {
-        const Rect& b = gridEntries_[static_cast<std::size_t>(k)].box;
-        for (int cy = cellY(b.top); cy <= cellY(b.bottom); ++cy)
-            for (int cx = cellX(b.left); cx <= cellX(b.right); ++cx) {
-                const std::size_t c = static_cast<std::size_t>(cy) * g.nx + cx;
-                g.cellItems[static_cast<std::size_t>(g.cellStart[c] + cellCount_[c]++)] = k;
-            }
+    for (std::size_t c = 0; c < cells; ++c) cellCount_[c] = g.cellStart[c];
+    for (std::size_t j = 0; j < g.members.size(); ++j) {
+        const Span& sp = spans_[j];
+        for (int cy = sp.top; cy <= sp.bottom; ++cy)
+            for (int cx = sp.left; cx <= sp.right; ++cx)
+                g.cellItems[static_cast<std::size_t>(cellCount_[static_cast<std::size_t>(cy) * g.nx + cx]++)] = g.members[j];
     }
 }
 
@@ -84,15 +84,11 @@ void TouchingPass::gather(Group& g, const Instance& self, const Rect& box) {
         for (int k : g.members) take(k);  // already in creation order
         return;
     }
-    const Rect& ext = g.ext;
-    if (box.right < ext.left || box.left > ext.right || box.bottom < ext.top || box.top > ext.bottom) return;
-    auto cellX = [&](double v) { return toCell(std::floor((v - ext.left) / g.cell), g.nx - 1); };
-    auto cellY = [&](double v) { return toCell(std::floor((v - ext.top) / g.cell), g.ny - 1); };
     if (++seenStamp_ == 0) {
         std::fill(seen_.begin(), seen_.end(), 0);
         seenStamp_ = 1;
     }
-    const int left = cellX(box.left), right = cellX(box.right), top = cellY(box.top), bottom = cellY(box.bottom);
+    const int left = g.cellX(box.left), right = g.cellX(box.right), top = g.cellY(box.top), bottom = g.cellY(box.bottom);
     for (int cy = top; cy <= bottom; ++cy)
         for (int cx = left; cx <= right; ++cx) {
             const std::size_t c = static_cast<std::size_t>(cy) * g.nx + cx;
@@ -111,8 +107,10 @@ void TouchingPass::run(const InstanceStore::List& instances) {
     auto& kinds = Kinds::registry();
     gridEntries_.clear();
     groups_.resize(kinds.touchGroupCount());
+    constexpr double inf = std::numeric_limits<double>::infinity();
     for (Group& g : groups_) {
         g.members.clear();
+        g.ext = {inf, inf, -inf, -inf};
         g.built = false;
         g.queries = 0;
     }
@@ -122,11 +120,20 @@ void TouchingPass::run(const InstanceStore::List& instances) {
         const KindInfo& info = i.kindInfo();
         for (const auto& decl : info.touches) ++groups_[static_cast<std::size_t>(decl.group)].queries;
         if (!info.touchTarget) continue;
-        Shape s = i.shape();
+        Rect box;
+        const Shape s = i.shape(box);
         if (s.empty()) continue;
         const int k = static_cast<int>(gridEntries_.size());
-        gridEntries_.push_back({&i, s, i.shapeBounds()});
-        for (int g : info.touchGroups) groups_[static_cast<std::size_t>(g)].members.push_back(k);
+        gridEntries_.push_back({&i, s, box});
+        for (int gi : info.touchGroups) {
+            Group& g = groups_[static_cast<std::size_t>(gi)];
+            g.members.push_back(k);
+            // A box that is not a number overlaps nothing, and stays out of the bounds.
+            if (box.left < g.ext.left) g.ext.left = box.left;
+            if (box.top < g.ext.top) g.ext.top = box.top;
+            if (box.right > g.ext.right) g.ext.right = box.right;
+            if (box.bottom > g.ext.bottom) g.ext.bottom = box.bottom;
+        }
     }
     if (gridEntries_.empty()) return;
     if (seen_.size() < gridEntries_.size()) seen_.assign(gridEntries_.size(), 0);
@@ -137,13 +144,14 @@ void TouchingPass::run(const InstanceStore::List& instances) {
         if (!self.alive() || !self.active()) continue;
         const auto& touches = self.kindInfo().touches;
         if (touches.empty()) continue;
-        const Shape mine = self.shape();
+        Rect box;
+        const Shape mine = self.shape(box);
         if (mine.empty()) continue;
-        const Rect box = self.shapeBounds();
         for (const auto& decl : touches) {
             if (!self.alive() || !self.active()) break;
             Group& g = groups_[static_cast<std::size_t>(decl.group)];
-            if (g.members.empty()) continue;
+            // Nothing of the group is near: no member's box can meet this one.
+            if (g.members.empty() || !g.ext.overlaps(box)) continue;
             gather(g, self, box);
             for (int k : candidates_) {
                 if (!self.alive() || !self.active()) break;

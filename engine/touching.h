@@ -28,17 +28,20 @@ private:
         Shape shape;
         Rect box;
     };
-    // The targets of one touch group, in creation order, and their grid (in compressed rows), built
-    // the first time in a frame that something asks about the group.
+    // The targets of one touch group, in creation order, the box round them all, and their grid (in
+    // compressed rows), built the first time in a frame that something near them asks about the group.
     struct Group {
         std::vector<int> members;  // indices into the entries
+        Rect ext{};                // round every member's box
         int queries = 0;           // how many instances may ask about it this frame
         bool built = false;
         bool scanned = false;      // too small or too seldom asked about for a grid
-        Rect ext{};
-        double cell = 0;
+        double cell = 0, perCell = 0;  // a cell's side, and its inverse (exact: the side is a power of two)
         int nx = 0, ny = 0;
         std::vector<int> cellStart, cellItems;
+        // The cells a box covers along x and y, clamped to the grid.
+        [[nodiscard]] int cellX(double v) const;
+        [[nodiscard]] int cellY(double v) const;
     };
     void build(Group& g);
     // Fills candidates_ with the group's members, other than `self`, whose boxes overlap `box`, in
@@ -49,6 +52,10 @@ private:
     std::vector<GridEntry> gridEntries_;
     std::vector<Group> groups_;
     std::vector<int> cellCount_;
+    struct Span {
+        int left, top, right, bottom;
+    };
+    std::vector<Span> spans_;  // the cells of each member of the group being built
     std::vector<std::uint32_t> seen_;
     std::uint32_t seenStamp_ = 0;
     std::vector<int> candidates_;

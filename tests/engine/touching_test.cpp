@@ -1,6 +1,9 @@
 // Touching: every frame of overlap, kinds through their parents, both sides, and instances that go
 // in the middle of a frame.
+#include <bit>
+#include <cstdint>
 #include <limits>
+#include <string>
 #include <map>
 #include <utility>
 #include <vector>
@@ -166,6 +169,60 @@ TEST_F(WorldFixture, AShapeFollowsEveryChangeOfPlaceScaleTurnAndPicture) {
         EXPECT_NEAR(b.right, c.bounds.right, 1e-9) << c.change;
         EXPECT_NEAR(b.bottom, c.bounds.bottom, 1e-9) << c.change;
         e.destroy();
+    }
+}
+
+// An instance that only moves keeps its mask's form and places it again: what it gives is what a
+// fresh placement gives, to the last bit, turned or not, box or ellipse, mirrored or scaled.
+TEST_F(WorldFixture, AMovedShapeIsTheFreshPlacementToTheLastBit) {
+    sprites.add({"sArm", 1, 32, 16, 0, 8, engine::MaskShape::Box, 3, 1, 29, 15, true});
+    sprites.add({"sPod", 1, 40, 24, 7, 5, engine::MaskShape::Ellipse, 2, 3, 37, 22, true});
+    struct Case {
+        const char* picture;
+        double xscale, yscale, angle;
+    };
+    const Case cases[] = {{"sBox", 1, 1, 0}, {"sArm", 1, 1, 33.3}, {"sArm", -1.5, 0.7, 211}, {"sPod", 1, 1, 0},
+                          {"sPod", 0.3, -2, 98.6}, {"sBall", 2, 2, 45}};
+    const std::pair<double, double> places[] = {{100, 100}, {100.1, 99.7}, {-3e5, 7.25}, {1e-9, -0.0}, {100, 100}};
+    auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    auto& w = makeWorld();
+    for (const Case& c : cases) {
+        auto& e = w.create<oTestEnemy>(0, 0);
+        e.sprite = w.spriteId(c.picture);
+        e.imageXscale = c.xscale;
+        e.imageYscale = c.yscale;
+        e.imageAngle = c.angle;
+        for (auto [x, y] : places) {
+            e.x = x;
+            e.y = y;
+            engine::Rect b;
+            const engine::Shape s = e.shape(b);
+            engine::Rect fb;
+            const engine::Shape f = engine::placeMask(sprites.info(e.sprite), x, y, c.xscale, c.yscale, c.angle, &fb);
+            const std::string at = std::string(c.picture) + " at " + std::to_string(x) + ", " + std::to_string(y);
+            EXPECT_EQ(s.kind, f.kind) << at;
+            for (auto [mine, fresh] : {std::pair{s.cx, f.cx}, {s.cy, f.cy}, {s.hx, f.hx}, {s.hy, f.hy}, {s.angle, f.angle},
+                                       {b.left, fb.left}, {b.top, fb.top}, {b.right, fb.right}, {b.bottom, fb.bottom}})
+                EXPECT_EQ(bits(mine), bits(fresh)) << at;
+            EXPECT_EQ(bits(e.shapeBounds().left), bits(fb.left)) << at;
+        }
+        e.destroy();
+    }
+}
+
+// A target whose place is not a number meets nothing, and hides none of the others of its kind from
+// what looks for them, whether the kind is scanned or kept in a grid.
+TEST_F(WorldFixture, ATargetThatIsNotANumberHidesNoneOfTheOthers) {
+    for (int pairs : {2, 40}) {
+        auto& w = makeWorld(4000, 4000);
+        w.create<oTestEnemy>(std::numeric_limits<double>::quiet_NaN(), 100);
+        std::vector<oTestBullet*> bullets;
+        for (int i = 0; i < pairs; ++i) {
+            bullets.push_back(&w.create<oTestBullet>(100 + 90.0 * i, 100 + 80.0 * (i % 7)));
+            w.create<oTestEnemy>(110 + 90.0 * i, 100 + 80.0 * (i % 7));
+        }
+        steps(1);
+        for (auto* b : bullets) EXPECT_EQ(b->hits, 1) << pairs << " pairs, bullet at " << b->x;
     }
 }
 
