@@ -71,20 +71,18 @@ void Instance::destroy() {
     if (world_) world_->destroy(*this);
 }
 
-bool Instance::placeShape(SpriteId m) const {
+bool Instance::formShape(SpriteId m) const {
     if (!world_) return false;
     const SpriteLibrary& sprites = world_->sprites();
     if (!sprites.valid(m)) return false;
     ShapeMemo& memo = shapeMemo_;
-    if (!memo.formHolds(m, *this)) {
-        memo.form = formMask(sprites.info(m), imageXscale, imageYscale, imageAngle);
-        memo.sprites = &sprites;
-        memo.version = sprites.version();
-        memo.mask = m;
-        memo.xscale = ShapeMemo::bitsOf(imageXscale);
-        memo.yscale = ShapeMemo::bitsOf(imageYscale);
-        memo.angle = ShapeMemo::bitsOf(imageAngle);
-    }
+    memo.form = formMask(sprites.info(m), imageXscale, imageYscale, imageAngle);
+    memo.sprites = &sprites;
+    memo.version = sprites.version();
+    memo.mask = m;
+    memo.xscale = ShapeMemo::bitsOf(imageXscale);
+    memo.yscale = ShapeMemo::bitsOf(imageYscale);
+    memo.angle = ShapeMemo::bitsOf(imageAngle);
     memo.shape = memo.form.at(x, y, memo.bounds);
     memo.x = ShapeMemo::bitsOf(x);
     memo.y = ShapeMemo::bitsOf(y);

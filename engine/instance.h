@@ -151,19 +151,12 @@ public:
     void destroy();
 
     // The collision shape in room pixels (empty with no picture or mask).
-    [[nodiscard]] Shape shape() const {
-        const SpriteId m = maskSprite != kNoSprite ? maskSprite : sprite;
-        return shapeMemo_.holds(m, *this) || placeShape(m) ? shapeMemo_.shape : Shape{};
-    }
+    [[nodiscard]] Shape shape() const { return placed() ? shapeMemo_.shape : Shape{}; }
     // The collision shape's bounds (shape().bounds()).
-    [[nodiscard]] Rect shapeBounds() const {
-        const SpriteId m = maskSprite != kNoSprite ? maskSprite : sprite;
-        return shapeMemo_.holds(m, *this) || placeShape(m) ? shapeMemo_.bounds : Rect{};
-    }
+    [[nodiscard]] Rect shapeBounds() const { return placed() ? shapeMemo_.bounds : Rect{}; }
     // Both at once.
     [[nodiscard]] Shape shape(Rect& bounds) const {
-        const SpriteId m = maskSprite != kNoSprite ? maskSprite : sprite;
-        if (shapeMemo_.holds(m, *this) || placeShape(m)) {
+        if (placed()) {
             bounds = shapeMemo_.bounds;
             return shapeMemo_.shape;
         }
@@ -219,18 +212,27 @@ private:
             return sprites && mask == m && version == sprites->version() &&
                    ((xscale ^ bitsOf(i.imageXscale)) | (yscale ^ bitsOf(i.imageYscale)) | (angle ^ bitsOf(i.imageAngle))) == 0;
         }
-        // The shape still holds: the form, and the place.
-        [[nodiscard]] bool holds(SpriteId m, const Instance& i) const {
-            return formHolds(m, i) && ((x ^ bitsOf(i.x)) | (y ^ bitsOf(i.y))) == 0;
-        }
         static std::uint64_t bitsOf(double v) {
             std::uint64_t bits;
             std::memcpy(&bits, &v, sizeof bits);
             return bits;
         }
     };
-    // Works the shape out into the memo; false when there is none to work out (no world, no picture).
-    bool placeShape(SpriteId mask) const;
+    // Brings the memo up to the instance as it stands; false when it has no shape (no world, no
+    // picture). The form is worked out again only when the picture, scale or turn changed.
+    bool placed() const {
+        const SpriteId m = maskSprite != kNoSprite ? maskSprite : sprite;
+        ShapeMemo& memo = shapeMemo_;
+        if (!memo.formHolds(m, *this) && !formShape(m)) return false;
+        if (((memo.x ^ ShapeMemo::bitsOf(x)) | (memo.y ^ ShapeMemo::bitsOf(y))) != 0) {
+            memo.shape = memo.form.at(x, y, memo.bounds);
+            memo.x = ShapeMemo::bitsOf(x);
+            memo.y = ShapeMemo::bitsOf(y);
+        }
+        return true;
+    }
+    // Works the mask's form out into the memo, and places it; false as placed().
+    bool formShape(SpriteId mask) const;
     mutable ShapeMemo shapeMemo_;
 };
 

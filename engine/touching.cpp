@@ -9,19 +9,21 @@ namespace engine {
 namespace {
 
 // A group this small, or asked about this few times in a frame, is simply scanned: a grid would cost
-// more than it saves (a crowd of shots that only the ship asks about is scanned once).
+// more than it saves (a crowd of shots that only the ship asks about is scanned once). Placing a
+// member in a grid costs about as much as looking at it in a dozen scans.
 constexpr std::size_t kScanned = 12;
-constexpr int kFewQueries = 4;
+constexpr int kFewQueries = 16;
 
 // Cell numbers are worked out in doubles and clamped before they become ints: an instance flung far
-// out (x at 1e308, or past the largest double) would overflow the conversion.
+// out (x at 1e308, or past the largest double) would overflow the conversion. Within the range the
+// conversion's truncation is the floor.
 constexpr int kMostCells = 1 << 20;
 int toCell(double v, int last) { return v >= last ? last : v > 0 ? static_cast<int>(v) : 0; }
 
 }  // namespace
 
-int TouchingPass::Group::cellX(double v) const { return toCell(std::floor((v - ext.left) * perCell), nx - 1); }
-int TouchingPass::Group::cellY(double v) const { return toCell(std::floor((v - ext.top) * perCell), ny - 1); }
+int TouchingPass::Group::cellX(double v) const { return toCell((v - ext.left) * perCell, nx - 1); }
+int TouchingPass::Group::cellY(double v) const { return toCell((v - ext.top) * perCell, ny - 1); }
 
 void TouchingPass::build(Group& g) {
     g.built = true;
