@@ -241,13 +241,44 @@ TEST_F(WorldFixture, BroadPhaseFindsEveryOverlappingPair) {
     for (auto* b : bullets)
         for (auto* e : enemies)
             if (engine::overlaps(b->shape(), e->shape())) ++expected[b];
-    steps(1);
-    int total = 0;
-    for (auto* b : bullets) {
-        EXPECT_EQ(b->hits, expected[b]);
-        total += b->hits;
+    // The first frame, and a second that knows from the first which groups are crowded.
+    for (int frame = 1; frame <= 2; ++frame) {
+        steps(1);
+        int total = 0;
+        for (auto* b : bullets) {
+            EXPECT_EQ(b->hits, frame * expected[b]) << "frame " << frame;
+            total += b->hits;
+        }
+        EXPECT_GT(total, 10);
     }
-    EXPECT_GT(total, 10);
+}
+
+// Moves the ship it touches far away, before the ship's own turn in the frame.
+struct oTestPusher : engine::Instance {
+    KIND(oTestPusher, engine::Instance)
+public:
+    static void declare(engine::Declare<oTestPusher>& d) {
+        d.sprite(engine::SpriteRef{"sBall"});
+        d.touching(&oTestPusher::push);
+    }
+    void push(oTestShip& s) { s.x = 3000; }
+};
+
+// A crowd of enemies is looked at only near what asks about it as the frame's touching begins; a ship
+// pushed away by an earlier reaction still meets the enemy where it lands, in the same frame.
+TEST_F(WorldFixture, AnInstanceMovedByAnEarlierReactionTouchesWhereItLands) {
+    auto& w = makeWorld(4000, 4000);
+    auto& pusher = w.create<oTestPusher>(100, 1500);
+    auto& ship = w.create<oTestShip>(100, 100);
+    for (int i = 0; i < 20; ++i) w.create<oTestEnemy>(100.0 * i, 800);
+    w.create<oTestEnemy>(3000, 100);
+    steps(1);  // nothing touches yet; the enemies are known to be a crowd
+    EXPECT_EQ(ship.touched, 0);
+    pusher.x = 100;
+    pusher.y = 100;
+    steps(1);
+    EXPECT_EQ(ship.x, 3000);
+    EXPECT_EQ(ship.touched, 1);
 }
 
 // Reacts to two kinds, and writes down what it met in the order it met them.
@@ -293,13 +324,17 @@ TEST_F(WorldFixture, ACrowdIsMetByDeclarationThenCreationOrder) {
             for (auto* o : all)
                 if (o != l && kinds.isA(o->kind(), want) && engine::overlaps(l->shape(), o->shape()))
                     expected[l].push_back(o);
-    steps(1);
-    std::size_t total = 0;
-    for (auto* l : loggers) {
-        EXPECT_EQ(l->met, expected[l]);
-        total += l->met.size();
+    // The first frame, and a second that knows from the first which groups are crowded.
+    for (int frame = 1; frame <= 2; ++frame) {
+        for (auto* l : loggers) l->met.clear();
+        steps(1);
+        std::size_t total = 0;
+        for (auto* l : loggers) {
+            EXPECT_EQ(l->met, expected[l]) << "frame " << frame;
+            total += l->met.size();
+        }
+        EXPECT_GT(total, 100u);
     }
-    EXPECT_GT(total, 100u);
 }
 
 }  // namespace
