@@ -162,19 +162,21 @@ void TouchingPass::run(const InstanceStore::List& instances) {
         g.queries = 0;
         g.built = false;
     }
-    for (auto& p : instances) {
-        Instance& i = *p;
+    const std::size_t n = instances.size();
+    for (std::size_t idx = 0; idx < n; ++idx) {
+        Instance& i = *instances[idx];
         if (!i.alive() || !i.active()) continue;
         const KindInfo& info = i.kindInfo();
         if (info.touches.empty() && !info.touchTarget) continue;
         Rect box;
         const Shape s = i.shape(box);
+        const bool some = !s.empty();
         for (const auto& decl : info.touches) {
             Group& g = groups_[static_cast<std::size_t>(decl.group)];
             ++g.queries;
-            if (g.keepsAsked && !s.empty()) widen(g.asked, box);
+            if (g.keepsAsked && some) widen(g.asked, box);
         }
-        if (!info.touchTarget || s.empty()) continue;
+        if (!info.touchTarget || !some) continue;
         const int k = static_cast<int>(gridEntries_.size());
         gridEntries_.push_back({&i, s, box});
         for (int gi : info.touchGroups) {
@@ -186,7 +188,6 @@ void TouchingPass::run(const InstanceStore::List& instances) {
     if (gridEntries_.empty()) return;
     if (seen_.size() < gridEntries_.size()) seen_.assign(gridEntries_.size(), 0);
 
-    const std::size_t n = instances.size();
     for (std::size_t idx = 0; idx < n; ++idx) {
         Instance& self = *instances[idx];
         if (!self.alive() || !self.active()) continue;
