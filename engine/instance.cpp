@@ -83,9 +83,6 @@ bool Instance::formShape(SpriteId m) const {
     memo.xscale = ShapeMemo::bitsOf(imageXscale);
     memo.yscale = ShapeMemo::bitsOf(imageYscale);
     memo.angle = ShapeMemo::bitsOf(imageAngle);
-    memo.shape = memo.form.at(x, y, memo.bounds);
-    memo.x = ShapeMemo::bitsOf(x);
-    memo.y = ShapeMemo::bitsOf(y);
     return true;
 }
 

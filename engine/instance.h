@@ -151,15 +151,19 @@ public:
     void destroy();
 
     // The collision shape in room pixels (empty with no picture or mask).
-    [[nodiscard]] Shape shape() const { return placed() ? shapeMemo_.shape : Shape{}; }
+    [[nodiscard]] Shape shape() const {
+        Rect bounds;
+        return shape(bounds);
+    }
     // The collision shape's bounds (shape().bounds()).
-    [[nodiscard]] Rect shapeBounds() const { return placed() ? shapeMemo_.bounds : Rect{}; }
+    [[nodiscard]] Rect shapeBounds() const {
+        Rect bounds;
+        (void)shape(bounds);
+        return bounds;
+    }
     // Both at once.
     [[nodiscard]] Shape shape(Rect& bounds) const {
-        if (placed()) {
-            bounds = shapeMemo_.bounds;
-            return shapeMemo_.shape;
-        }
+        if (const MaskForm* f = maskForm()) return f->at(x, y, bounds);
         bounds = Rect{};
         return Shape{};
     }
@@ -195,20 +199,18 @@ private:
     ScheduleId schedule_ = kNoSchedule;
     long long schedulePos_ = 0;
 
-    // The last shape worked out, and what it was worked out from: asked again for an instance that
-    // has not moved, turned or changed its picture since, shape() gives it without the sums, and for
-    // one that has only moved, its mask's form placed again. Compared bit for bit, so that it is
-    // exactly what the sums would give (a -0 is not a 0).
+    // The mask's form last worked out, and what it was worked out from: asked again for an instance
+    // that has not turned, rescaled or changed its picture since, it is placed where the instance
+    // stands without the sums. Compared bit for bit, so that it is exactly what the sums would give
+    // (a -0 is not a 0).
     struct ShapeMemo {
         const SpriteLibrary* sprites = nullptr;  // null: nothing held
         unsigned version = 0;                    // the pictures' version it was worked out at
         SpriteId mask = kNoSprite;
-        std::uint64_t x = 0, y = 0, xscale = 0, yscale = 0, angle = 0;
+        std::uint64_t xscale = 0, yscale = 0, angle = 0;
         MaskForm form;
-        Shape shape;
-        Rect bounds;
         // The form still holds: the same pictures, mask, scale and turn.
-        [[nodiscard]] bool formHolds(SpriteId m, const Instance& i) const {
+        [[nodiscard]] bool holds(SpriteId m, const Instance& i) const {
             return sprites && mask == m && version == sprites->version() &&
                    ((xscale ^ bitsOf(i.imageXscale)) | (yscale ^ bitsOf(i.imageYscale)) | (angle ^ bitsOf(i.imageAngle))) == 0;
         }
@@ -218,20 +220,12 @@ private:
             return bits;
         }
     };
-    // Brings the memo up to the instance as it stands; false when it has no shape (no world, no
-    // picture). The form is worked out again only when the picture, scale or turn changed.
-    bool placed() const {
+    // The mask's form as the instance stands; null when it has no shape (no world, no picture).
+    const MaskForm* maskForm() const {
         const SpriteId m = maskSprite != kNoSprite ? maskSprite : sprite;
-        ShapeMemo& memo = shapeMemo_;
-        if (!memo.formHolds(m, *this) && !formShape(m)) return false;
-        if (((memo.x ^ ShapeMemo::bitsOf(x)) | (memo.y ^ ShapeMemo::bitsOf(y))) != 0) {
-            memo.shape = memo.form.at(x, y, memo.bounds);
-            memo.x = ShapeMemo::bitsOf(x);
-            memo.y = ShapeMemo::bitsOf(y);
-        }
-        return true;
+        return shapeMemo_.holds(m, *this) || formShape(m) ? &shapeMemo_.form : nullptr;
     }
-    // Works the mask's form out into the memo, and places it; false as placed().
+    // Works the mask's form out into the memo; false as maskForm().
     bool formShape(SpriteId mask) const;
     mutable ShapeMemo shapeMemo_;
 };
