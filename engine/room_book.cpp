@@ -23,9 +23,9 @@ std::string roomFileIn(const std::string& folder, const std::string& name) {
     return isRoomFile(name) ? name : folder + "/" + name + ".tmj";
 }
 
-const RoomDef& RoomBook::keep(const std::string& name, RoomDef def) {
+const RoomDef& RoomBook::keep(const std::string& name, RoomDef def, bool checked) {
     if (!isRoomFile(name)) def.name = name;
-    checkRoom(def);
+    if (!checked) checkRoom(def);
     auto [it, inserted] = rooms_.emplace(name, std::move(def));
     return it->second;
 }
@@ -36,13 +36,24 @@ const RoomDef& RoomBook::get(const std::string& name, const SpriteLibrary& sprit
 }
 
 RoomRead readRoomAhead(const std::string& file) {
-    RoomRead r{file, std::nullopt, nullptr};
+    RoomRead r;
+    r.file = file;
     try {
         r.room = readRoomMap(file);
     } catch (...) {
         r.failure = std::current_exception();
     }
     return r;
+}
+
+void checkRoomAhead(RoomRead& read) {
+    if (!read.room || read.failure) return;
+    read.checked = true;
+    try {
+        checkRoom(*read.room);
+    } catch (...) {
+        read.checkFailure = std::current_exception();
+    }
 }
 
 void RoomBook::preload(const std::vector<std::string>& names, const SpriteLibrary& sprites, std::vector<RoomRead>* ahead) {
@@ -68,7 +79,8 @@ void RoomBook::preload(const std::vector<std::string>& names, const SpriteLibrar
     for (std::size_t k = 0; k < missing.size(); ++k) {
         if (read[k].failure) std::rethrow_exception(read[k].failure);
         resolvePictures(*read[k].room, sprites);
-        keep(missing[k], std::move(*read[k].room));
+        if (read[k].checkFailure) std::rethrow_exception(read[k].checkFailure);
+        keep(missing[k], std::move(*read[k].room), read[k].checked);
     }
 }
 

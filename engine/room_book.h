@@ -16,13 +16,18 @@ namespace engine {
 
 // A room file read ahead of the world that plays it (beside the rest of the game's data), with
 // what reading it met: the map (its pictures not yet found), or the fault, kept for the world to
-// throw in its turn.
+// throw in its turn. It may be checked ahead too, once the kinds are known (checkRoomAhead), its
+// fault kept in the same way.
 struct RoomRead {
     std::string file;
     std::optional<RoomDef> room;
     std::exception_ptr failure;
+    bool checked = false;
+    std::exception_ptr checkFailure;  // checkRoom's
 };
 RoomRead readRoomAhead(const std::string& file);
+// Checks a room read ahead as checkRoom does, keeping the fault; nothing for a room not read.
+void checkRoomAhead(RoomRead& read);
 // The file a room of that name is read from in a room folder; a name ending in ".tmj" is a file.
 std::string roomFileIn(const std::string& folder, const std::string& name);
 
@@ -38,7 +43,8 @@ public:
     const RoomDef& get(const std::string& name, const SpriteLibrary& sprites);
     // Reads every named room not read yet, several files at once, and checks them as get() does, in
     // the names' order: the error thrown is the one get() would throw first, room after room. A
-    // file read ahead is taken from `ahead` (and moved out of it) instead of being read again.
+    // file read ahead is taken from `ahead` (and moved out of it) instead of being read again, and
+    // one checked ahead is not checked again.
     void preload(const std::vector<std::string>& names, const SpriteLibrary& sprites, std::vector<RoomRead>* ahead = nullptr);
     [[nodiscard]] std::string fileOf(const std::string& name) const { return roomFileIn(folder_, name); }
     // Takes the rooms another book has read and checked that this one does not hold yet (a book
@@ -62,7 +68,7 @@ public:
     [[nodiscard]] std::optional<std::string> takeAsked() { return std::exchange(pending_, std::nullopt); }
 
 private:
-    const RoomDef& keep(const std::string& name, RoomDef def);
+    const RoomDef& keep(const std::string& name, RoomDef def, bool checked = false);
 
     std::string folder_ = "data/rooms";
     std::vector<std::string> order_;

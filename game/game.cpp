@@ -54,8 +54,8 @@ void loadGameData(GameData& data, const Folders& folders) {
     // room files first, then the paths' points and corners, and the schedules, whose actions name
     // kinds and paths (by name only), each as soon as what it needs is there. Paths and schedules
     // are the levels' waves: without them no level can be played as made. The rooms are checked
-    // when readRooms takes them, so that a broken room stops the game there, as reading it there
-    // would.
+    // here too, but their faults are told when readRooms takes them, so that a broken room stops
+    // the game there, as reading it there would.
     const std::vector<std::string> order = roomOrder();
     const std::string roomFolder = folders.data() + "/rooms";
     std::optional<engine::PathLibrary::Reading> paths;
@@ -75,8 +75,11 @@ void loadGameData(GameData& data, const Folders& folders) {
     std::vector<std::vector<engine::SpriteInfo>> pictures(places.size());
     for (std::size_t k = 0; k < places.size(); ++k)
         tasks.emplace_back([&, k] { pictures[k] = engine::SpriteLibrary::readManifestPlace(places[k]); });
+    std::vector<engine::TaskEnd> roomsRead(order.size());
     for (std::size_t k = 0; k < order.size(); ++k)
-        tasks.emplace_back([&, k] { data.rooms[k] = engine::readRoomAhead(engine::roomFileIn(roomFolder, order[k])); });
+        tasks.emplace_back([&, k] {
+            roomsRead[k].run([&] { data.rooms[k] = engine::readRoomAhead(engine::roomFileIn(roomFolder, order[k])); });
+        });
     // The pieces that wait come last, after what they wait for (so that the waits end with however
     // few threads), on the threads that are done with the rest.
     const std::size_t schedulesTask = tasks.size();
@@ -91,6 +94,12 @@ void loadGameData(GameData& data, const Folders& folders) {
     for (std::size_t part = 0; part < kPathParts; ++part)
         tasks.emplace_back([&, part] {
             if (pathsRead.wait()) data.paths.walk(*paths, part, kPathParts);
+        });
+    // Each room's objects are checked (each with values made as a bare instance, to ask it) once
+    // the kinds are registered; its fault is kept with it for readRooms to tell in the room order.
+    for (std::size_t k = 0; k < order.size(); ++k)
+        tasks.emplace_back([&, k] {
+            if (kindsRegistered.wait() && roomsRead[k].wait()) engine::checkRoomAhead(data.rooms[k]);
         });
     const auto faults = engine::runTogether(tasks, kMostLoaders);
     // A fault is told as reading one file after the other would meet it first: the pictures'

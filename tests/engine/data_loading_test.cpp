@@ -130,13 +130,23 @@ TEST_F(RoomsAhead, ARoomReadAheadIsTakenAndNotReadAgain) {
 
 TEST_F(RoomsAhead, TheFaultOfARoomReadAheadIsToldInItsTurnAsReadingItThenWould) {
     sprites.add({"bSky", 1, 64, 64, 0, 0, engine::MaskShape::Box, 0, 0, 64, 64, false});
+    auto withObject = [](std::string room) {
+        return room.replace(room.find("\"objects\":[]"), 12, R"("objects":[{"id":7,"type":"oNoSuchKind","x":1,"y":2}])");
+    };
     const std::vector<std::string> files{write("rFine", map("bSky")), write("rUnknownPicture", map("bNoSuch")),
                                          write("rGarbled", "{ not json"),
-                                         write("rNoColour", R"({"width":9,"height":9,"backgroundcolor":"#zzzzzz","layers":[]})")};
-    auto faultOf = [&](const std::vector<std::string>& order, bool readAhead) -> std::string {
+                                         write("rNoColour", R"({"width":9,"height":9,"backgroundcolor":"#zzzzzz","layers":[]})"),
+                                         write("rUnknownObject", withObject(map("bSky"))),
+                                         write("rBoth", withObject(map("bNoSuch")))};
+    // Read in its turn, read ahead, or read and checked ahead (as the game's loader does).
+    enum Ahead { kNot, kRead, kChecked };
+    auto faultOf = [&](const std::vector<std::string>& order, Ahead how) -> std::string {
         std::vector<engine::RoomRead> ahead;
-        if (readAhead)
-            for (const auto& f : files) ahead.push_back(engine::readRoomAhead(f));
+        if (how != kNot)
+            for (const auto& f : files) {
+                ahead.push_back(engine::readRoomAhead(f));
+                if (how == kChecked) engine::checkRoomAhead(ahead.back());
+            }
         engine::RoomBook book;
         book.setFolder(folder.string());
         try {
@@ -146,11 +156,14 @@ TEST_F(RoomsAhead, TheFaultOfARoomReadAheadIsToldInItsTurnAsReadingItThenWould) 
         }
         return "";
     };
-    for (const bool readAhead : {false, true}) {
+    for (const Ahead readAhead : {kNot, kRead, kChecked}) {
         EXPECT_EQ(faultOf({"rFine", "rUnknownPicture", "rGarbled"}, readAhead),
                   files[1] + ": background 0 names an unknown picture \"bNoSuch\"");
         EXPECT_EQ(faultOf({"rGarbled", "rUnknownPicture"}, readAhead).rfind(files[2] + ": not valid JSON: line 1, column 3", 0), 0u);
         EXPECT_EQ(faultOf({"rNoColour"}, readAhead).rfind(files[3] + ": malformed map: ", 0), 0u);
+        EXPECT_EQ(faultOf({"rFine", "rUnknownObject", "rGarbled"}, readAhead), files[4] + ": object #7 (oNoSuchKind): no such object");
+        // A room with a picture and an object that are not there is told by its picture.
+        EXPECT_EQ(faultOf({"rBoth", "rUnknownObject"}, readAhead), files[5] + ": background 0 names an unknown picture \"bNoSuch\"");
         EXPECT_EQ(faultOf({"rFine"}, readAhead), "");
     }
 }
