@@ -54,6 +54,29 @@ inline double dsin(double deg) {
     return std::sin(degToRad(m));
 }
 
+// Both at once, from one remainder: each exactly what dcos and dsin give.
+inline void dcosSin(double deg, double& c, double& s) {
+    double m = turnRemainder(deg);
+    if (m < 0) m += 360.0;
+    if (m == 0) {
+        c = 1;
+        s = 0;
+    } else if (m == 90) {
+        c = 0;
+        s = 1;
+    } else if (m == 180) {
+        c = -1;
+        s = 0;
+    } else if (m == 270) {
+        c = 0;
+        s = -1;
+    } else {
+        const double r = degToRad(m);
+        c = std::cos(r);
+        s = std::sin(r);
+    }
+}
+
 // x and y components of a step of `len` in direction `dir` (y down, so "up" is negative).
 inline double lengthdirX(double len, double dir) { return len * dcos(dir); }
 inline double lengthdirY(double len, double dir) { return -len * dsin(dir); }

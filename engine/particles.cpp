@@ -84,6 +84,10 @@ void ParticleSystem::advanceTrailing(Random& given, int frames, double dx, doubl
 }
 
 void ParticleSystem::advanceOnce(Random& rng) {
+    // Each kind's pull of a frame, worked out once for all its particles.
+    pulls_.resize(kinds_.size());
+    for (std::size_t i = 0; i < kinds_.size(); ++i)
+        pulls_[i] = {lengthdirX(kinds_[i].gravity, kinds_[i].gravityDirection), lengthdirY(kinds_[i].gravity, kinds_[i].gravityDirection)};
     for (auto& p : particles_) {
         const auto& k = kinds_[static_cast<std::size_t>(p.kind)];
         ++p.age;
@@ -102,12 +106,14 @@ void ParticleSystem::advanceOnce(Random& rng) {
             p.wobbleNow = swing;
             const double h = p.hspeed, v = p.vspeed;
             // y points down, so turning anticlockwise on the screen is a turn the other way here
-            const double c = dcos(turn), s = dsin(turn);
+            double c, s;
+            dcosSin(turn, c, s);
             p.hspeed = h * c + v * s;
             p.vspeed = -h * s + v * c;
         }
-        p.hspeed += lengthdirX(k.gravity, k.gravityDirection);
-        p.vspeed += lengthdirY(k.gravity, k.gravityDirection);
+        const Vec2 pull = pulls_[static_cast<std::size_t>(p.kind)];
+        p.hspeed += pull.x;
+        p.vspeed += pull.y;
         p.x += p.hspeed;
         p.y += p.vspeed;
     }

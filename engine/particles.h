@@ -102,6 +102,7 @@ private:
     std::vector<ParticleKind> kinds_;
     std::vector<Emitter> emitters_;
     std::vector<Particle> particles_;
+    std::vector<Vec2> pulls_;  // each kind's gravity as a step of speed, for the frame being advanced
 };
 
 }  // namespace engine
