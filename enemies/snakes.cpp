@@ -74,8 +74,10 @@ void SnakePart::onEndStep() {
     const double dx = leader->x - x, dy = leader->y - y;
     if (std::hypot(dx, dy) > gapVar) {
         setDirection(engine::pointDirection(x, y, leader->x, leader->y));
-        x = leader->x - engine::lengthdirX(gapVar, direction());
-        y = leader->y - engine::lengthdirY(gapVar, direction());
+        double c = 0, s = 0;  // the gap's step back along the new heading, as lengthdirX and lengthdirY give it
+        engine::dcosSin(direction(), c, s);
+        x = leader->x - gapVar * c;
+        y = leader->y - -gapVar * s;
     }
     imageAngle = direction() - 90;
 }

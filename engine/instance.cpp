@@ -28,8 +28,10 @@ void Instance::setDirection(double d) {
     d = turnRemainder(d);
     if (d < 0) d += 360.0;
     direction_ = d;
-    hspeed_ = lengthdirX(speed_, direction_);
-    vspeed_ = lengthdirY(speed_, direction_);
+    double c = 0, s = 0;
+    dcosSin(direction_, c, s);
+    hspeed_ = speed_ * c;  // lengthdirX and lengthdirY, from one sine and cosine
+    vspeed_ = -speed_ * s;
 }
 
 void Instance::setMotion(double dir, double s) {
