@@ -73,7 +73,7 @@ void RoomBook::preload(const std::vector<std::string>& names, const SpriteLibrar
         }
         reads.emplace_back([&read, k, file] { read[k] = readRoomAhead(file); });
     }
-    // Reading is most of the work; the checks make instances, and stay on this thread.
+    // Reading is most of the work; a room not checked ahead is checked here, on this thread, as it is kept.
     constexpr unsigned kMostReaders = 6;
     runTogether(reads, kMostReaders);
     for (std::size_t k = 0; k < missing.size(); ++k) {
